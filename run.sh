@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the program (Release) and runs it on the bundled demo title.
+# Uses the SDL window when a display is available, the headless host otherwise.
+set -euo pipefail
+cd "$(dirname "$0")"
+. tools/deps.sh
+qz32_install $QZ32_PACKAGES
+
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQZ32_TESTS=OFF -DQZ32_BENCH=OFF -DQZ32_FUZZ=OFF >/dev/null
+cmake --build build/release --target qz32 sample_title
+
+export QZ32_HOME="${QZ32_HOME:-$PWD/build/release/samples/demo}"
+if [ -z "${QZ32_HOST:-}" ]; then
+    if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+        export QZ32_HOST=sdl
+    else
+        export QZ32_HOST=headless
+        export QZ32_SCRIPT="${QZ32_SCRIPT:-$PWD/samples/demo/headless-tour.txt}"
+    fi
+fi
+exec build/release/qz32 "$@"
