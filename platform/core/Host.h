@@ -58,6 +58,12 @@ public:
     // output device (the layer then reports no wave-out device).
     virtual bool StartAudio(const AudioSpec& spec) { (void)spec; return false; }
     virtual void StopAudio() {}
+    // True when the host's audio device pulls from the mixer on its own thread in real time
+    // (SDL). False for the headless host: the mixer then consumes data on the virtual clock.
+    virtual bool PullsAudioInRealTime() const { return false; }
+
+    // Wake a WaitUntil in progress; called from any thread after a thread-safe post.
+    virtual void Wake() {}
 };
 
 // The host in force. Tests install a headless host; the program picks one at start.
