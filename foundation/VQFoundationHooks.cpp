@@ -1,0 +1,21 @@
+#include "foundation/VQFoundationHooks.h"
+
+VQFoundationHooks& VQGetFoundationHooks() {
+    static VQFoundationHooks hooks;
+    return hooks;
+}
+
+bool VQHookEngineExists() {
+    auto& h = VQGetFoundationHooks();
+    return h.EngineExists && h.EngineExists();
+}
+
+void VQHookStopMedia(std::int16_t rewind, std::int32_t kind) {
+    auto& h = VQGetFoundationHooks();
+    if (h.StopMedia) h.StopMedia(rewind, kind);
+}
+
+void VQHookEndBusy() {
+    auto& h = VQGetFoundationHooks();
+    if (h.EndBusy) h.EndBusy();
+}
