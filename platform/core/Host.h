@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace win {
 
@@ -64,11 +66,34 @@ public:
 
     // Wake a WaitUntil in progress; called from any thread after a thread-safe post.
     virtual void Wake() {}
+
+    // A box or dialog is about to be shown: a scripted host takes the answers that come next
+    // in its script now, so that they answer this box.
+    virtual void TakeScriptedAnswers() {}
 };
 
+// A script command that another area adds to the headless host's input scripts (for example
+// answers to its dialogs). `parse` checks the arguments (the rest of the line) and sets `run`,
+// which the host calls when the script reaches the command; false with `error` set for bad
+// arguments. An answer command also runs early, when a box or dialog is shown while it is the
+// next command of the script.
+struct ScriptCommandHandler {
+    bool isAnswer = false;
+    std::function<bool(std::string_view args, std::string& error, std::function<void()>& run)> parse;
+};
+// `name` is matched without regard to case; a later registration replaces an earlier one.
+void RegisterScriptCommand(const std::string& name, ScriptCommandHandler handler);
+const ScriptCommandHandler* FindScriptCommand(const std::string& name);
+
 // The host in force. Tests install a headless host; the program picks one at start.
+// Without one, GetHost answers with a minimal host: a virtual clock that jumps to every
+// deadline, no input, boxes answered with their default button.
 void SetHost(std::unique_ptr<Host> host);
 Host& GetHost();
 bool HasHost();
+
+// Writes "box: <text>" on stderr, line breaks shown as "\n", so that every box shown
+// without a screen leaves one line in the log.
+void LogMessageBox(const std::string& text);
 
 }  // namespace win

@@ -1,0 +1,236 @@
+#include "platform/host/headless/HeadlessHost.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Input.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/MessageQueue.h"
+#include "platform/gdi/Screenshot.h"
+
+namespace win {
+// Resolved once the drawing layer provides it; until then a screenshot is reported as failed.
+bool SaveScreenshotPng(const std::string& path) __attribute__((weak));
+}
+
+namespace win {
+namespace {
+
+// Signed distance on the wrapping 32-bit clock.
+std::int32_t Until(std::uint32_t from, std::uint32_t to) { return static_cast<std::int32_t>(to - from); }
+
+POINT ToScreen(int x, int y) {
+    RECT client{};
+    if (GetMainClientScreenRect(&client)) return POINT{client.left + x, client.top + y};
+    return POINT{x, y};
+}
+
+// The character a plain key (no Shift) types, or 0.
+std::uint8_t CharOfKey(unsigned vk) {
+    if (vk == 0x08 || vk == 0x09 || vk == 0x0D || vk == 0x1B || vk == 0x20) return static_cast<std::uint8_t>(vk);
+    if (vk >= '0' && vk <= '9') return static_cast<std::uint8_t>(vk);
+    if (vk >= 'A' && vk <= 'Z') return static_cast<std::uint8_t>(vk - 'A' + 'a');
+    if (vk >= 0x60 && vk <= 0x69) return static_cast<std::uint8_t>('0' + vk - 0x60);  // numeric keypad
+    return 0;
+}
+
+void Report(const std::vector<std::string>& errors) {
+    for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+}
+
+}  // namespace
+
+HeadlessHost::HeadlessHost() : HeadlessHost(Options{}) {}
+
+HeadlessHost::HeadlessHost(Options options) : m_options(options), m_now(options.startMs) {}
+
+std::vector<std::string> HeadlessHost::LoadScript(std::string_view text, const std::string& name) {
+    m_script.clear();
+    m_next = 0;
+    m_waitArmed = false;
+    return AppendScript(text, name);
+}
+
+std::vector<std::string> HeadlessHost::AppendScript(std::string_view text, const std::string& name) {
+    ScriptParse parsed = ParseHeadlessScript(text, name);
+    Report(parsed.errors);
+    for (auto& cmd : parsed.commands) m_script.push_back(std::move(cmd));
+    return parsed.errors;
+}
+
+bool HeadlessHost::LoadScriptFile(const std::string& path, std::vector<std::string>* errors) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "headless: cannot read the script %s\n", path.c_str());
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto found = LoadScript(text.str(), path);
+    if (errors) *errors = std::move(found);
+    return true;
+}
+
+bool HeadlessHost::NextIsDue() {
+    if (m_next >= m_script.size()) return false;
+    const ScriptCommand& cmd = m_script[m_next];
+    if (cmd.op != ScriptOp::Wait) return true;
+    if (!m_waitArmed) {
+        m_waitArmed = true;
+        m_resumeAt = m_now + cmd.ms;
+    }
+    return Until(m_now, m_resumeAt) <= 0;
+}
+
+void HeadlessHost::Poll() {
+    if (++m_pollsWithoutWait > m_options.busyPollLimit) ++m_now;
+    if (m_running) return;
+    while (NextIsDue()) {
+        const ScriptCommand& cmd = m_script[m_next++];
+        m_waitArmed = false;
+        Run(cmd);
+    }
+}
+
+void HeadlessHost::Run(const ScriptCommand& cmd) {
+    m_running = true;
+    m_lastWasClose = false;
+    switch (cmd.op) {
+        case ScriptOp::Wait:
+            break;
+        case ScriptOp::Move: {
+            const POINT p = ToScreen(cmd.x, cmd.y);
+            InputMouseMove(p.x, p.y);
+            break;
+        }
+        case ScriptOp::Down:
+        case ScriptOp::Up: {
+            const POINT p = ToScreen(cmd.x, cmd.y);
+            InputMouseButton(MouseButton::Left, cmd.op == ScriptOp::Down, p.x, p.y);
+            break;
+        }
+        case ScriptOp::Click: {
+            const POINT p = ToScreen(cmd.x, cmd.y);
+            InputMouseMove(p.x, p.y);
+            InputMouseButton(MouseButton::Left, true, p.x, p.y);
+            InputMouseButton(MouseButton::Left, false, p.x, p.y);
+            break;
+        }
+        case ScriptOp::Key: {
+            InputKey(cmd.vk, true);
+            if (const std::uint8_t ch = CharOfKey(cmd.vk)) InputChar(ch);
+            InputKey(cmd.vk, false);
+            break;
+        }
+        case ScriptOp::Type:
+            for (char c : cmd.text) InputChar(static_cast<std::uint8_t>(c));
+            break;
+        case ScriptOp::Answer:
+            m_answers.push_back(cmd.answer);
+            break;
+        case ScriptOp::Screenshot:
+            if (!SaveScreenshotPng || !SaveScreenshotPng(cmd.text)) {
+                std::fprintf(stderr, "headless: line %d: cannot save the screenshot %s\n", cmd.line, cmd.text.c_str());
+            }
+            break;
+        case ScriptOp::Close:
+            InputCloseRequest();
+            m_lastWasClose = true;
+            m_closeSent = true;
+            m_closeAt = m_now;
+            break;
+        case ScriptOp::Extension:
+            if (cmd.run) cmd.run();
+            break;
+    }
+    m_running = false;
+}
+
+void HeadlessHost::TakeScriptedAnswers() {
+    if (m_running) return;
+    while (m_next < m_script.size()) {
+        const ScriptCommand& cmd = m_script[m_next];
+        if (cmd.op != ScriptOp::Answer && !(cmd.op == ScriptOp::Extension && cmd.isAnswer)) break;
+        ++m_next;
+        m_waitArmed = false;
+        Run(cmd);
+    }
+}
+
+void HeadlessHost::PostQuitFallback(const char* why) {
+    ++m_quitsPosted;
+    if (m_quitsPosted > 100) {
+        std::fprintf(stderr, "headless: the program does not stop after %d quit messages; exiting\n", m_quitsPosted - 1);
+        std::exit(1);
+    }
+    std::fprintf(stderr, "headless: %s; posting WM_QUIT\n", why);
+    PostQuitMessage(0);
+}
+
+void HeadlessHost::WaitUntil(std::optional<std::uint32_t> deadline) {
+    m_pollsWithoutWait = 0;
+    if (NextIsDue()) return;  // the next poll delivers it
+
+    std::optional<std::uint32_t> target = deadline;
+    if (m_next < m_script.size()) {
+        // A wait command is in progress: wake no later than its end.
+        if (!target || Until(m_resumeAt, *target) > 0) target = m_resumeAt;
+    } else if (m_options.closeAtEnd) {
+        if (!m_closeSent && !m_lastWasClose) {
+            m_closeSent = true;
+            m_closeAt = m_now;
+            InputCloseRequest();
+            return;
+        }
+        if (Until(m_closeAt, m_now) >= static_cast<std::int32_t>(m_options.quitGraceMs)) {
+            PostQuitFallback("the program is still running long after its window was closed");
+            m_closeAt = m_now;
+            return;
+        }
+    }
+    if (!target) {
+        PostQuitFallback("the program waits for input and the script has none left");
+        return;
+    }
+    if (Until(m_now, *target) > 0) m_now = *target;
+}
+
+void HeadlessHost::Present(const ScreenFrame& frame) {
+    ++m_frame.presents;
+    if (!frame.pixels || frame.width <= 0 || frame.height <= 0 || frame.pitch < frame.width) return;
+    m_frame.width = frame.width;
+    m_frame.height = frame.height;
+    m_frame.pixels.resize(static_cast<std::size_t>(frame.width) * frame.height);
+    for (int y = 0; y < frame.height; ++y) {
+        const std::uint8_t* row = frame.pixels + static_cast<std::size_t>(y) * frame.pitch;
+        std::copy(row, row + frame.width, m_frame.pixels.begin() + static_cast<std::size_t>(y) * frame.width);
+    }
+    if (frame.palette) std::copy(frame.palette, frame.palette + 256, m_frame.palette.begin());
+}
+
+int HeadlessHost::ShowMessageBox(const std::string& text, const std::string& caption, unsigned type) {
+    LogMessageBox(text);
+    TakeScriptedAnswers();
+    int answer = MessageBoxDefaultButton(type);
+    if (!m_answers.empty()) {
+        const int scripted = m_answers.front();
+        m_answers.pop_front();
+        if (IsMessageBoxButton(type, scripted)) {
+            answer = scripted;
+        } else {
+            std::fprintf(stderr, "headless: answer %d is not a button of this box; taking the default %d\n", scripted,
+                         answer);
+        }
+    }
+    m_boxes.push_back({text, caption, type, answer});
+    return answer;
+}
+
+bool HeadlessHost::StartAudio(const AudioSpec& spec) {
+    m_audio = spec;
+    return true;
+}
+
+}  // namespace win

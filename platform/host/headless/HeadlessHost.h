@@ -1,0 +1,116 @@
+// The headless host: a virtual millisecond clock, input played from a script, message boxes
+// answered from the script (else with their default button) and recorded, the presented
+// screen kept in memory. Deterministic: the same script gives the same run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Host.h"
+#include "platform/host/headless/HeadlessScript.h"
+
+namespace win {
+
+class HeadlessHost : public Host {
+public:
+    static constexpr std::uint32_t kStartMs = 1000000;
+
+    struct Options {
+        std::uint32_t startMs = kStartMs;
+        // Close the main window once the script is done and the program waits (the program's
+        // run); tests turn it off.
+        bool closeAtEnd = true;
+        // After that close, how much virtual time the program gets to stop before WM_QUIT is
+        // posted for it.
+        std::uint32_t quitGraceMs = 600000;
+        // After this many polls in a row without a wait, each further poll lets 1 ms pass, so a
+        // program that polls the clock without ever waiting still sees time go by.
+        std::uint32_t busyPollLimit = 1000;
+    };
+
+    struct BoxRecord {
+        std::string text;     // UTF-8
+        std::string caption;  // UTF-8
+        unsigned type = 0;
+        int answer = 0;
+    };
+
+    struct Frame {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> pixels;  // top-down, width bytes a row
+        std::array<std::uint32_t, 256> palette{};
+        std::uint64_t presents = 0;        // how many frames were presented so far
+    };
+
+    HeadlessHost();
+    explicit HeadlessHost(Options options);
+
+    // Script. Parse errors are reported on stderr with their line numbers and returned; the
+    // bad lines are skipped. Loading replaces the rest of any earlier script.
+    std::vector<std::string> LoadScript(std::string_view text, const std::string& name = "script");
+    // False when the file cannot be read.
+    bool LoadScriptFile(const std::string& path, std::vector<std::string>* errors = nullptr);
+    // Appends commands after the ones still to come.
+    std::vector<std::string> AppendScript(std::string_view text, const std::string& name = "script");
+    bool ScriptDone() const { return m_next >= m_script.size(); }
+    std::size_t CommandsLeft() const { return m_script.size() - m_next; }
+
+    // The answer to the next box, ahead of scripted ones.
+    void QueueBoxAnswer(int id) { m_answers.push_back(id); }
+    const std::vector<BoxRecord>& Boxes() const { return m_boxes; }
+    void ClearBoxes() { m_boxes.clear(); }
+
+    // Clock.
+    void SetNow(std::uint32_t ms) { m_now = ms; }
+    void Advance(std::uint32_t ms) { m_now += ms; }
+
+    const Frame& LastFrame() const { return m_frame; }
+    std::optional<AudioSpec> AudioStarted() const { return m_audio; }
+    bool CloseSent() const { return m_closeSent; }
+    int QuitsPosted() const { return m_quitsPosted; }
+
+    // Host.
+    const char* Name() const override { return "headless"; }
+    std::uint32_t NowMs() override { return m_now; }
+    void Poll() override;
+    void WaitUntil(std::optional<std::uint32_t> deadline) override;
+    void Present(const ScreenFrame& frame) override;
+    int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type) override;
+    void SetClipboardText(const std::string& utf8) override { m_clipboard = utf8; }
+    std::optional<std::string> GetClipboardText() override { return m_clipboard; }
+    bool StartAudio(const AudioSpec& spec) override;
+    void StopAudio() override { m_audio.reset(); }
+    void TakeScriptedAnswers() override;
+
+private:
+    // True when the command at the cursor can run now (a wait arms itself when reached).
+    bool NextIsDue();
+    void Run(const ScriptCommand& cmd);
+    void PostQuitFallback(const char* why);
+
+    Options m_options;
+    std::uint32_t m_now;
+    std::vector<ScriptCommand> m_script;
+    std::size_t m_next = 0;
+    bool m_waitArmed = false;
+    std::uint32_t m_resumeAt = 0;
+    std::deque<int> m_answers;
+    std::vector<BoxRecord> m_boxes;
+    Frame m_frame;
+    std::optional<std::string> m_clipboard;
+    std::optional<AudioSpec> m_audio;
+    bool m_lastWasClose = false;
+    bool m_closeSent = false;
+    std::uint32_t m_closeAt = 0;
+    int m_quitsPosted = 0;
+    std::uint32_t m_pollsWithoutWait = 0;
+    bool m_running = false;  // inside Run: input entry points may call back into the host
+};
+
+}  // namespace win

@@ -1,0 +1,58 @@
+#include "support/HeadlessTest.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "platform/core/HostSettings.h"
+#include "platform/core/WindowManager.h"
+#include "platform/resources/ResourceBundle.h"
+
+namespace qz32test {
+
+void HeadlessTest::SetUp() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qz32-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "cannot make a temporary folder";
+    m_home = pattern;
+
+    win::HostSettings settings;
+    settings.host = "headless";
+    settings.home = m_home;
+    settings.systemIni = m_home + "/win.ini";
+    win::SetHostSettings(settings);
+
+    win::HeadlessHost::Options options;
+    options.closeAtEnd = false;
+    auto host = std::make_unique<win::HeadlessHost>(options);
+    m_host = host.get();
+    win::SetHost(std::move(host));
+    win::ResetWindowManager();
+    win::InstallResourceBundle(nullptr);
+}
+
+void HeadlessTest::TearDown() {
+    win::ResetWindowManager();
+    win::InstallResourceBundle(nullptr);
+    win::SetHost(nullptr);
+    m_host = nullptr;
+    if (!m_home.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(m_home, ec);
+    }
+}
+
+void HeadlessTest::Script(std::string_view text) {
+    const auto errors = m_host->AppendScript(text, "test script");
+    for (const auto& e : errors) ADD_FAILURE() << e;
+}
+
+std::string HeadlessTest::WriteHomeFile(const std::string& relative, std::string_view contents) {
+    const std::filesystem::path path = std::filesystem::path(m_home) / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+    return path.string();
+}
+
+}  // namespace qz32test
