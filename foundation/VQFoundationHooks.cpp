@@ -19,3 +19,9 @@ void VQHookEndBusy() {
     auto& h = VQGetFoundationHooks();
     if (h.EndBusy) h.EndBusy();
 }
+
+VQCStringBase VQHookResolveStringRef(std::uint32_t reference) {
+    auto& h = VQGetFoundationHooks();
+    if (reference == 0 || !h.ResolveStringRef) return VQCStringBase();
+    return h.ResolveStringRef(reference);
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "foundation/VQCString.h"
 #include "platform/core/WinTypes.h"
 
 struct VQFoundationHooks {
@@ -28,6 +29,12 @@ struct VQFoundationHooks {
     std::function<std::int32_t(std::int32_t id, void* buffer, std::int32_t count)> ArchiveRead;
     std::function<std::int16_t(std::int32_t id, std::int32_t position)> ArchiveSeek;
     std::function<void(std::int32_t id)> ArchiveClose;
+    // The title's string pool: a view of entry k - 1 for the string reference k (empty for 0
+    // or a reference outside the pool).
+    std::function<VQCStringBase(std::uint32_t reference)> ResolveStringRef;
+    // The engine's main window and current palette (null while there is none).
+    std::function<win::HWND()> MainWindow;
+    std::function<win::HPALETTE()> CurrentPalette;
 };
 
 VQFoundationHooks& VQGetFoundationHooks();
@@ -39,3 +46,4 @@ constexpr std::int32_t kVQAllMediaKinds = 701;
 bool VQHookEngineExists();
 void VQHookStopMedia(std::int16_t rewind, std::int32_t kind);
 void VQHookEndBusy();
+VQCStringBase VQHookResolveStringRef(std::uint32_t reference);
