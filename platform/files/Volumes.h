@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/WinTypes.h"
@@ -96,9 +97,8 @@ bool ParseVolumeSpec(char letter, const std::string& spec, Volume& out);
 // Convenience: resolve a DOS path to a host path; empty on failure (GetLastError is set).
 std::string DosToHostPath(const char* dosPath);
 
-// Byte-wise conversions between code page 1252 (names in the program) and UTF-8 (host names).
-std::string Cp1252ToUtf8(const std::string& s);
-// Unmappable characters become '?'.
-std::string Utf8ToCp1252(const std::string& s);
+// A host (UTF-8) file name in code page 1252, the program's form; characters the code page
+// lacks, and bytes that are not UTF-8, become '?'.
+std::string HostNameToDos(std::string_view utf8);
 
 }  // namespace win
