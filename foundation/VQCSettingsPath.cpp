@@ -1,0 +1,88 @@
+// Locating the title's INI file and the shared INI file that WIN.INI names.
+#include <cstring>
+
+#include "foundation/VQCSettings.h"
+#include "platform/files/Files.h"
+#include "platform/files/Profile.h"
+#include "platform/resources/Module.h"
+
+namespace {
+
+constexpr std::uint32_t kMmappId = 3013;
+constexpr std::uint32_t kPathKeyId = 3014;
+constexpr std::uint32_t kProductNameId = 1200;
+constexpr std::uint32_t kIniFileNameId = 5405;
+constexpr win::DWORD kBuffer = 512;
+
+bool FileExists(const char* name) {
+    if (name == nullptr || *name == '\0') return false;
+    const win::DWORD attributes = win::GetFileAttributesA(name);
+    return attributes != win::INVALID_FILE_ATTRIBUTES && (attributes & win::FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+}  // namespace
+
+VQCStringObj VQGetProgramDirectory() {
+    char module[win::MAX_PATH + 1] = {};
+    win::GetModuleFileNameA(nullptr, module, win::MAX_PATH);
+    char drive[win::_MAX_DRIVE + 1] = {};
+    char dir[win::_MAX_DIR + 1] = {};
+    win::_splitpath(module, drive, dir, nullptr, nullptr);
+    VQCString result(drive);
+    result += dir;
+    return VQCStringObj(result);
+}
+
+std::int16_t GetSharedIniPath(VQCString& path) {
+    VQCString section;
+    if (section.LoadString(kMmappId) == 0) return 0;
+    char buffer[kBuffer] = {};
+    win::GetProfileStringA(section, "Path", "", buffer, kBuffer);
+    if (buffer[0] == '\0') return 0;
+    path = buffer;
+    return 1;
+}
+
+void VQGetIniFilePath(VQCString& path) {
+    VQCString fileName;
+    if (fileName.LoadString(kIniFileNameId) == 0) fileName = "qz32.ini";
+    const VQCStringObj programDir = VQGetProgramDirectory();
+
+    VQCString candidate;
+    VQCString section;
+    VQCString key;
+    if (section.LoadString(kMmappId) != 0 && key.LoadString(kPathKeyId) != 0) {
+        char shared[kBuffer] = {};
+        win::GetProfileStringA(section, key, "", shared, kBuffer);
+        char developer[kBuffer] = {};
+        if (shared[0] != '\0') {
+            win::GetPrivateProfileStringA("InstalledApp", "Developer", "", developer, kBuffer, shared);
+        }
+        if (std::strcmp(developer, "1") == 0) {
+            candidate = VQCString(programDir) + fileName;
+            if (FileExists(candidate)) {
+                path = candidate;
+                return;
+            }
+            candidate = "";
+        }
+        VQCString product;
+        if (product.LoadString(kProductNameId) != 0) {
+            char installed[kBuffer] = {};
+            if (shared[0] != '\0') {
+                win::GetPrivateProfileStringA(product, key, "", installed, kBuffer, shared);
+            }
+            candidate = VQCString(installed) + "\\" + fileName;
+        }
+    }
+    if (FileExists(candidate)) {
+        path = candidate;
+        return;
+    }
+    candidate = VQCString(programDir) + fileName;
+    if (FileExists(candidate)) {
+        path = candidate;
+        return;
+    }
+    path = fileName;
+}
