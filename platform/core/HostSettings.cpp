@@ -1,5 +1,6 @@
 #include "platform/core/HostSettings.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -59,7 +60,8 @@ HostSettings HostSettingsFromEnvironment(const EnvironmentLookup& lookup, const 
     HostSettings s;
     const bool display = !Value(lookup, "DISPLAY").empty() || !Value(lookup, "WAYLAND_DISPLAY").empty();
     s.host = display ? "sdl" : "headless";
-    const std::string host = Value(lookup, "QZ32_HOST");
+    std::string host = Value(lookup, "QZ32_HOST");
+    for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (host == "sdl" || host == "headless") {
         s.host = host;
     } else if (!host.empty()) {

@@ -1,0 +1,131 @@
+// The headless host driving the real message queue: scripted input reaching windows, the
+// clock jumping to timer deadlines, and the end of a run.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Clock.h"
+#include "platform/core/HostSettings.h"
+#include "platform/core/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Window.h"
+#include "platform/core/WindowManager.h"
+#include "platform/host/headless/HeadlessHost.h"
+#include "support/HeadlessTest.h"
+
+namespace {
+
+using qz32test::HeadlessTest;
+
+std::vector<win::MSG> g_seen;
+
+win::LRESULT RecordingProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
+    g_seen.push_back(win::MSG{hwnd, msg, wParam, lParam, 0, {}});
+    if (msg == win::WM_DESTROY) win::PostQuitMessage(5);
+    return win::DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+class HeadlessInput : public HeadlessTest {
+protected:
+    win::HWND window = nullptr;
+
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        g_seen.clear();
+        win::WNDCLASSA wc;
+        wc.lpfnWndProc = RecordingProc;
+        wc.lpszClassName = "HeadlessInputTest";
+        wc.hInstance = nullptr;
+        ASSERT_NE(win::RegisterClassA(&wc), 0);
+        // A popup has no frame: its client area starts at the window's corner.
+        window = win::CreateWindowExA(0, "HeadlessInputTest", "t", win::WS_POPUP | win::WS_VISIBLE, 100, 50, 200, 100,
+                                      nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+    }
+
+    // Runs the loop until a message of `until` is dispatched or the queue quits.
+    std::vector<win::MSG> RunUntil(win::UINT until) {
+        std::vector<win::MSG> got;
+        win::MSG msg;
+        while (win::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+            got.push_back(msg);
+            win::TranslateMessage(&msg);
+            win::DispatchMessageA(&msg);
+            if (msg.message == until) break;
+        }
+        return got;
+    }
+
+    static const win::MSG* Find(const std::vector<win::MSG>& msgs, win::UINT code) {
+        for (const auto& m : msgs) {
+            if (m.message == code) return &m;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(HeadlessInput, ClockJumpsToTheNextTimer) {
+    const win::DWORD start = win::GetTickCount();
+    ASSERT_NE(win::SetTimer(window, 7, 250, nullptr), 0u);
+    win::MSG msg;
+    ASSERT_GT(win::GetMessageA(&msg, nullptr, win::WM_TIMER, win::WM_TIMER), 0);
+    EXPECT_EQ(msg.wParam, 7u);
+    EXPECT_EQ(win::GetTickCount() - start, 250u);
+}
+
+TEST_F(HeadlessInput, ClickArrivesInClientCoordinatesAfterTheWait) {
+    const win::DWORD start = win::GetTickCount();
+    Script("wait 300\nclick 10 20\n");
+    const auto got = RunUntil(win::WM_LBUTTONUP);
+    const win::MSG* down = Find(got, win::WM_LBUTTONDOWN);
+    ASSERT_NE(down, nullptr);
+    EXPECT_EQ(down->hwnd, window);
+    EXPECT_EQ(win::GET_X_LPARAM(down->lParam), 10);
+    EXPECT_EQ(win::GET_Y_LPARAM(down->lParam), 20);
+    EXPECT_EQ(down->time - start, 300u);
+    ASSERT_NE(Find(got, win::WM_LBUTTONUP), nullptr);
+}
+
+TEST_F(HeadlessInput, KeysAndTextBecomeKeyAndCharacterMessages) {
+    win::SetFocus(window);
+    Script("key 0x41\ntype h\xC3\xA9\n");
+    std::vector<win::MSG> got = RunUntil(win::WM_KEYUP);
+    const auto rest = RunUntil(0xFFFF);  // until nothing is left: the queue quits
+    got.insert(got.end(), rest.begin(), rest.end());
+    std::vector<std::pair<win::UINT, win::WPARAM>> keys;
+    for (const auto& m : got) {
+        if (m.message == win::WM_KEYDOWN || m.message == win::WM_KEYUP || m.message == win::WM_CHAR) {
+            keys.emplace_back(m.message, m.wParam);
+        }
+    }
+    const std::vector<std::pair<win::UINT, win::WPARAM>> expected = {
+        {win::WM_KEYDOWN, 0x41}, {win::WM_CHAR, 'a'}, {win::WM_KEYUP, 0x41}, {win::WM_CHAR, 'h'}, {win::WM_CHAR, 0xE9}};
+    EXPECT_EQ(keys, expected);
+}
+
+TEST_F(HeadlessInput, WaitingWithNothingLeftQuitsInsteadOfHanging) {
+    testing::internal::CaptureStderr();
+    win::MSG msg;
+    EXPECT_EQ(win::GetMessageA(&msg, nullptr, 0, 0), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("posting WM_QUIT"), std::string::npos);
+}
+
+TEST_F(HeadlessInput, EndOfTheScriptClosesTheMainWindow) {
+    win::HeadlessHost::Options options;  // as the program runs it
+    auto host = std::make_unique<win::HeadlessHost>(options);
+    win::HeadlessHost& h = *host;
+    win::SetHost(std::move(host));
+    h.LoadScript("wait 100\nmove 5 5\n");
+    const win::DWORD start = win::GetTickCount();
+    win::MSG msg;
+    while (win::GetMessageA(&msg, nullptr, 0, 0) > 0) win::DispatchMessageA(&msg);
+    EXPECT_EQ(msg.wParam, 5u) << "the window's own WM_DESTROY posted the quit";
+    EXPECT_FALSE(win::IsWindow(window));
+    EXPECT_TRUE(h.CloseSent());
+    EXPECT_EQ(h.QuitsPosted(), 0);
+    EXPECT_GE(win::GetTickCount() - start, 100u);
+}
+
+}  // namespace
