@@ -1,9 +1,11 @@
 // Locating the title's INI file and the shared INI file that WIN.INI names.
+#include <cstdio>
 #include <cstring>
 
 #include "foundation/VQCSettings.h"
 #include "platform/files/Files.h"
 #include "platform/files/Profile.h"
+#include "platform/files/Volumes.h"
 #include "platform/resources/Module.h"
 
 namespace {
@@ -25,6 +27,13 @@ bool FileExists(const char* name) {
 VQCStringObj VQGetProgramDirectory() {
     char module[win::MAX_PATH + 1] = {};
     win::GetModuleFileNameA(nullptr, module, win::MAX_PATH);
+    // A host path is named by its drive when a volume holds it, so that the drive of the
+    // program directory means what it does on a DOS system.
+    if (module[0] == '/') {
+        if (const auto dos = win::VolumeTable::Get().HostToDos(module)) {
+            std::snprintf(module, sizeof module, "%s", dos->c_str());
+        }
+    }
     char drive[win::_MAX_DRIVE + 1] = {};
     char dir[win::_MAX_DIR + 1] = {};
     win::_splitpath(module, drive, dir, nullptr, nullptr);

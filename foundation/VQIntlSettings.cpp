@@ -195,6 +195,16 @@ std::tm Now() {
 
 void LoadIntlSettings() {
     VQIntlSettings& s = Settings();
+    // Every key starts from its default; the names are kept once loaded.
+    const VQIntlSettings defaults;
+    s.m_Time24 = defaults.m_Time24;
+    s.m_HourLeadingZero = defaults.m_HourLeadingZero;
+    s.m_DateSeparator = defaults.m_DateSeparator;
+    s.m_TimeSeparator = defaults.m_TimeSeparator;
+    std::memcpy(s.m_Morning, defaults.m_Morning, sizeof s.m_Morning);
+    std::memcpy(s.m_Afternoon, defaults.m_Afternoon, sizeof s.m_Afternoon);
+    std::memcpy(s.m_ShortDate, defaults.m_ShortDate, sizeof s.m_ShortDate);
+    std::memcpy(s.m_LongDate, defaults.m_LongDate, sizeof s.m_LongDate);
     s.m_Time24 = static_cast<int>(win::GetProfileIntA(kSection, "iTime", 0));
     s.m_HourLeadingZero = static_cast<int>(win::GetProfileIntA(kSection, "iTLzero", 1));
     ReadChar("sDate", s.m_DateSeparator);

@@ -63,9 +63,10 @@ TEST_F(IntlSettingsTest, TimeFromTheSettings) {
     Load("iTime=1\nsTime=.\ns1159=vm\ns2359=nm\n");
     EXPECT_EQ(Time(0), "15.07.09");
     EXPECT_EQ(Time(kTimeNoSeconds), "15.07");
-    Load("iTime=0\ns1159=vorm\ns2359=nachm\n");
+    // Keys left out go back to their defaults.
+    Load("s1159=vorm\ns2359=nach\n");
     EXPECT_EQ(Time(0, At(2000, 7, 4, 2, 9, 30, 0)), "09:30:00 vorm");
-    EXPECT_EQ(Time(0), "03:07:09 nachm");
+    EXPECT_EQ(Time(0), "03:07:09 nach");
 }
 
 TEST_F(IntlSettingsTest, LongDateWithTheDefaults) {
@@ -106,7 +107,7 @@ const PictureCase kPictures[] = {
     {"yyyy'年'M'月'd'日'", 0, kJuly4, "2000年7月4日"},
     {"dd/MM/yy", 0, At(2009, 1, 2, 5, 0, 0, 0), "02/01/9"},
     // A picture without a date element falls back to the default long picture.
-    {"'today'", 0, kJuly4, "Tue, July 04, 2000"},
+    {"'no date'.", 0, kJuly4, "Tue, July 04, 2000"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pictures, DatePictureTest, ::testing::ValuesIn(kPictures));

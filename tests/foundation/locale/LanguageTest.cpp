@@ -158,8 +158,8 @@ TEST_F(LanguageTest, SetupResetsTheTablesOfAnEarlierLanguage) {
 }
 
 TEST_F(LanguageTest, TranslationWithoutRowKeepsItsCodePage) {
-    UseLanguage(0x0413, 1252);  // Dutch (Belgium) is no row
-    EXPECT_EQ(VQGetLanguageId(), 0x0413);
+    UseLanguage(0x0813, 1252);  // Dutch (Belgium) is no row
+    EXPECT_EQ(VQGetLanguageId(), 0x0813);
     EXPECT_EQ(VQGetCodePage(), 1252);
     EXPECT_EQ(VQGetLanguageCode(), nullptr);
     UseLanguage(1041, 1252);  // the row's code page wins over the translation's
