@@ -583,10 +583,6 @@ std::uint16_t DbfDelete(VQCDbfTable* table) {
             }
             from += n;
         }
-        if (table->m_data.Write(&kEndMarker, 1, 1) != dbf::kOk) {
-            table->m_data.Unlock();
-            return Store(table, dbf::kWriteFailed);
-        }
     }
 
     table->m_dwRecordCount = count - 1;
@@ -599,6 +595,12 @@ std::uint16_t DbfDelete(VQCDbfTable* table) {
     }
     const std::uint64_t end = RecordPosition(table, table->m_dwRecordCount + 1);
     const std::uint64_t last = table->m_dwRecordCount ? RecordPosition(table, table->m_dwRecordCount) : end;
+    // The end marker follows the moved records only once the header no longer counts the
+    // record it overwrites; the truncation removes it again.
+    if (current < count && table->m_data.WriteAt(static_cast<std::uint32_t>(end), &kEndMarker, 1, 1) != dbf::kOk) {
+        table->m_data.Unlock();
+        return Store(table, dbf::kWriteFailed);
+    }
     if (table->m_data.Seek(static_cast<std::uint32_t>(last)) != dbf::kOk ||
         table->m_data.Truncate(static_cast<std::uint32_t>(end)) != dbf::kOk)
         result = Store(table, table->m_data.GetCode());
