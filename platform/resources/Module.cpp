@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/HostSettings.h"
+#include "platform/files/Volumes.h"
 
 struct win::HINSTANCE__ {
     int unused = 0;
@@ -25,9 +26,14 @@ bool EqualNoCase(const char* a, const char* b) {
     return *a == *b;
 }
 
+// In DOS form when a volume holds the program directory, so that the program's drive and
+// directory logic works on it; otherwise the host path.
 std::string ProgramFile() {
     const std::string& home = GetHostSettings().home;
     if (home.empty()) return kProgramFile;
+    if (const auto dos = VolumeTable::Get().HostToDos(home)) {
+        return dos->back() == '\\' ? *dos + kProgramFile : *dos + "\\" + kProgramFile;
+    }
     return home.back() == '/' ? home + kProgramFile : home + "/" + kProgramFile;
 }
 

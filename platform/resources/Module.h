@@ -9,7 +9,8 @@ namespace win {
 // any other name gives null.
 HMODULE GetModuleHandleA(LPCSTR moduleName);
 
-// The program file: "qz32.exe" in the program directory of the host settings. Cuts the name
+// The program file: "qz32.exe" in the program directory of the host settings, in DOS form
+// ("C:\GAMES\qz32.exe") when a volume holds that directory, else as a host path. Cuts the name
 // to `size` - 1 characters and returns `size` when the buffer is too small, as Windows does.
 DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
 

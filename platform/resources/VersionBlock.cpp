@@ -123,7 +123,7 @@ bool BuildVersionBlock(std::string_view text, std::vector<std::uint8_t>& block, 
         }
         strings.emplace_back(std::string(key), *converted);
     }
-    if (translation.empty() && errors.size() == errorsBefore) errors.push_back({lineNo, "no Translation"});
+    if (translation.empty() && errors.size() == errorsBefore) errors.push_back({1, "no Translation"});
     if (errors.size() != errorsBefore) return false;
 
     std::vector<Entry> entries;
