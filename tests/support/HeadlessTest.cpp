@@ -7,6 +7,9 @@
 
 #include "platform/core/HostSettings.h"
 #include "platform/core/WindowManager.h"
+#include "platform/files/Clipboard.h"
+#include "platform/gdi/Display.h"
+#include "platform/sound/SoundMixer.h"
 #include "platform/resources/ResourceBundle.h"
 
 namespace qz32test {
@@ -22,18 +25,25 @@ void HeadlessTest::SetUp() {
     settings.systemIni = m_home + "/win.ini";
     win::SetHostSettings(settings);
 
+    ResetLayer();
     win::HeadlessHost::Options options;
     options.closeAtEnd = false;
     auto host = std::make_unique<win::HeadlessHost>(options);
     m_host = host.get();
     win::SetHost(std::move(host));
+    ResetLayer();
+}
+
+void HeadlessTest::ResetLayer() {
+    win::sound::ResetSound();
     win::ResetWindowManager();
+    win::ResetDisplay();
+    win::ResetClipboard();
     win::InstallResourceBundle(nullptr);
 }
 
 void HeadlessTest::TearDown() {
-    win::ResetWindowManager();
-    win::InstallResourceBundle(nullptr);
+    ResetLayer();
     win::SetHost(nullptr);
     m_host = nullptr;
     if (!m_home.empty()) {

@@ -1,6 +1,7 @@
 // The shared test fixture: each test gets a fresh headless host (virtual clock, no script,
-// no closing at the end), an empty window manager and queue, the built-in resources and host
-// settings whose program directory and system profile live in a temporary folder of its own.
+// no closing at the end), the layer in its start state (no windows, classes, timers or queued
+// messages; a fresh display; no sound devices; an empty clipboard), the built-in resources and
+// host settings whose program directory and system profile live in a temporary folder of its own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -34,6 +35,8 @@ protected:
     std::string WriteHomeFile(const std::string& relative, std::string_view contents);
 
 private:
+    static void ResetLayer();
+
     win::HeadlessHost* m_host = nullptr;  // owned by the layer (SetHost)
     std::string m_home;
 };

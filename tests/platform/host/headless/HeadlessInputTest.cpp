@@ -108,8 +108,15 @@ TEST_F(HeadlessInput, KeysAndTextBecomeKeyAndCharacterMessages) {
 TEST_F(HeadlessInput, WaitingWithNothingLeftQuitsInsteadOfHanging) {
     testing::internal::CaptureStderr();
     win::MSG msg;
-    EXPECT_EQ(win::GetMessageA(&msg, nullptr, 0, 0), 0);
+    int handled = 0;
+    while (handled < 100 && win::GetMessageA(&msg, nullptr, 0, 0) > 0) {  // the window's paint first
+        win::DispatchMessageA(&msg);
+        ++handled;
+    }
+    EXPECT_LT(handled, 100);
+    EXPECT_EQ(msg.message, win::WM_QUIT);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("posting WM_QUIT"), std::string::npos);
+    EXPECT_EQ(Host().QuitsPosted(), 1);
 }
 
 TEST_F(HeadlessInput, EndOfTheScriptClosesTheMainWindow) {
