@@ -1,2 +1,22 @@
-// Process entry: picks the host, then hands over to WinMain.
-int main() { return 0; }
+// Process entry: reads the host settings, installs the host they ask for and hands over to
+// WinMain with the program's one application object.
+#include "platform/core/Host.h"
+#include "platform/core/HostSettings.h"
+#include "platform/host/HostFactory.h"
+#include "platform/resources/Module.h"
+#include "shell/VQCApplication.h"
+#include "title/VQCTitleApplication.h"
+
+namespace {
+
+// Constructed before main, as the program's current application.
+VQCTitleApplication g_TitleApplication;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    win::LoadHostSettings(argc, argv);
+    win::SetHost(win::CreateHostFromSettings());
+    constexpr int kShowNormal = 1;
+    return WinMain(win::GetModuleHandleA(nullptr), nullptr, win::GetCommandLineArgumentsA(), kShowNormal);
+}

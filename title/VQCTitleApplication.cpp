@@ -1,0 +1,159 @@
+#include "title/VQCTitleApplication.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "engine/VQCEngine.h"
+#include "foundation/VQCErrors.h"
+#include "foundation/VQCLanguage.h"
+#include "foundation/VQCMemory.h"
+#include "media/VQWaveDevice.h"
+#include "platform/core/Menu.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Window.h"
+#include "platform/gdi/Cursor.h"
+#include "platform/gdi/Display.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/resources/Resources.h"
+#include "shell/VQDataLocation.h"
+#include "shell/VQSettings.h"
+#include "shell/VQWindowClasses.h"
+#include "title/VQCTitleContext.h"
+
+namespace {
+
+win::HCURSOR g_SavedCursor = nullptr;
+
+constexpr win::UINT kCmdPrinterSetup = 1909;
+constexpr win::UINT kCmdAbout = 1904;
+constexpr win::UINT kMsgPrinterSetup = 3017;
+constexpr win::UINT kMsgAbout = 3012;
+constexpr win::UINT kMsgFewColours = 1166;
+
+bool IsOptionEnd(char c) { return c == '\0' || c == ' ' || c == '\t' || c == '\n' || c == '/' || c == '\\'; }
+
+}  // namespace
+
+std::int32_t VQParseStartOption(char* cmdLine) {
+    if (cmdLine == nullptr) return 0;
+    for (char* p = cmdLine; *p != '\0'; ++p) *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    const char* found = std::strstr(cmdLine, "/start=");
+    if (found == nullptr) return 0;
+    const char* p = found + 7;
+    while (*p == ' ' || *p == '\t' || *p == '\n') ++p;
+    const char* end = p;
+    while (!IsOptionEnd(*end)) ++end;
+    // Leading sign and digits; anything else ends the number, and no digits give 0.
+    std::int64_t value = 0;
+    bool negative = false;
+    const char* q = p;
+    if (q < end && (*q == '-' || *q == '+')) negative = (*q++ == '-');
+    for (; q < end && std::isdigit(static_cast<unsigned char>(*q)); ++q) {
+        value = value * 10 + (*q - '0');
+        if (value > 0x7FFFFFFF) value = 0x7FFFFFFF;
+    }
+    return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+std::int16_t VQStartWaitCursor() {
+    g_SavedCursor = win::SetCursor(win::LoadCursorA(nullptr, win::IDC_WAIT));
+    return 1;
+}
+
+std::int16_t VQLoadEnvironment(VQCStartupInfo& info) {
+    VQSetInstance(info.m_Instance);
+    VQReadSettings();
+    VQSetupLanguageFromVersionBlock();
+    VQCTypeRegistry::Init();
+    CheckPhysicalMemory();
+    ReserveMemory();
+    const std::int16_t located = GetNetWork() != 0 ? VQLocateDataPath() : VQLocateCD();
+    if (located == 0) return 0;
+    // File handles are not rationed here, so there is no handle count to raise.
+    auto* engine = new (std::nothrow) VQCTitleEngine;
+    if (engine == nullptr) return 0;
+    VQSetEngine(engine);
+    engine->SetCompiledData(1);
+    engine->SetStartIndex(VQParseStartOption(info.m_CmdLine));
+    if (engine->GetStartIndex() == 0) engine->SetStartIndex(1);
+    return 1;
+}
+
+std::int16_t VQCheckSoundStep() { return CheckWaveDevice(); }
+
+std::int16_t VQStartTitle() {
+    VQCEngine* engine = VQGetEngine();
+    if (engine == nullptr) return 0;
+    engine->SetTitleContext(new (std::nothrow) VQCTitleContext);
+    if (engine->Start() == 0) {
+        VQDestroySplashWindow();
+        delete engine;
+        VQSetEngine(nullptr);
+        return 0;
+    }
+    win::HWND main = VQGetMainWindow();
+    win::SendMessageA(main, win::WM_QUERYNEWPALETTE, 0, 0);
+    win::ShowWindow(main, win::SW_SHOWNORMAL);
+    win::UpdateWindow(main);
+    VQWarnColourDepth();
+    VQDestroySplashWindow();
+    if (win::HMENU menu = win::GetSystemMenu(main, win::FALSE)) {
+        char text[64] = {};
+        win::AppendMenuA(menu, win::MF_SEPARATOR, 0, nullptr);
+        win::LoadStringA(VQGetInstance(), kMsgPrinterSetup, text, sizeof text);
+        win::AppendMenuA(menu, win::MF_STRING, kCmdPrinterSetup, text);
+        win::AppendMenuA(menu, win::MF_SEPARATOR, 0, nullptr);
+        win::LoadStringA(VQGetInstance(), kMsgAbout, text, sizeof text);
+        win::AppendMenuA(menu, win::MF_STRING, kCmdAbout, text);
+    }
+    win::SetCursor(g_SavedCursor);
+    return 1;
+}
+
+void VQWarnColourDepth() {
+    win::HWND main = VQGetMainWindow();
+    win::HDC dc = win::GetDC(main);
+    if (dc == nullptr) return;
+    const auto numColours = static_cast<unsigned>(win::GetDeviceCaps(dc, win::NUMCOLORS));
+    if (numColours < 20) {
+        const int bits = win::GetDeviceCaps(dc, win::PLANES) * win::GetDeviceCaps(dc, win::BITSPIXEL);
+        const long colours = bits >= 0 && bits < 31 ? (1L << bits) : 0x7FFFFFFFL;
+        if (colours > 2 && colours < 256) ErrorBoxAbortRetryIgnore(kMsgFewColours);
+    }
+    win::ReleaseDC(main, dc);
+}
+
+void VQReleaseGlobals() {
+    ClearErrorList();
+    FreeMemoryReserve();
+    VQCTypeRegistry::Shutdown();
+}
+
+void VQShutdownTitle() {
+    VQCEngine* engine = VQGetEngine();
+    if (engine == nullptr) return;
+    CancelAllActions();
+    delete engine;
+    VQSetEngine(nullptr);
+    VQReleaseGlobals();
+}
+
+std::int16_t VQIdleTitle(std::uint32_t count) {
+    VQCEngine* engine = VQGetEngine();
+    return engine != nullptr ? engine->OnIdle(static_cast<std::int32_t>(count)) : 0;
+}
+
+std::int16_t VQCTitleApplication::Init(VQCStartupInfo& info) {
+    if (VQStartWaitCursor() == 0) return 0;
+    if (VQLoadEnvironment(info) == 0) return 0;
+    if (VQRegisterWindowClasses(info) == 0) return 0;
+    if (VQCheckSoundStep() == 0) return 0;
+    if (VQStartTitle() == 0) return 0;
+    return 1;
+}
+
+void VQCTitleApplication::Exit() { VQShutdownTitle(); }
+
+std::int16_t VQCTitleApplication::OnIdle(std::uint32_t count) { return VQIdleTitle(count); }
