@@ -86,12 +86,19 @@ bool HeadlessHost::NextIsDue() {
 
 void HeadlessHost::Poll() {
     if (++m_pollsWithoutWait > m_options.busyPollLimit) ++m_now;
-    if (m_running) return;
+    RunDue();
+}
+
+bool HeadlessHost::RunDue() {
+    if (m_running) return false;
+    bool ran = false;
     while (NextIsDue()) {
         const ScriptCommand& cmd = m_script[m_next++];
         m_waitArmed = false;
         Run(cmd);
+        ran = true;
     }
+    return ran;
 }
 
 void HeadlessHost::Run(const ScriptCommand& cmd) {
@@ -171,7 +178,9 @@ void HeadlessHost::PostQuitFallback(const char* why) {
 
 void HeadlessHost::WaitUntil(std::optional<std::uint32_t> deadline) {
     m_pollsWithoutWait = 0;
-    if (NextIsDue()) return;  // the next poll delivers it
+    // Input that is due arrives now and ends the wait, as it would on a real host. The input
+    // entry points only queue events, so delivering them here is safe.
+    if (RunDue()) return;
 
     std::optional<std::uint32_t> target = deadline;
     if (m_next < m_script.size()) {

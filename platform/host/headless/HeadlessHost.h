@@ -91,6 +91,8 @@ public:
 private:
     // True when the command at the cursor can run now (a wait arms itself when reached).
     bool NextIsDue();
+    // Runs the commands that are due; true when any ran.
+    bool RunDue();
     void Run(const ScriptCommand& cmd);
     void PostQuitFallback(const char* why);
 

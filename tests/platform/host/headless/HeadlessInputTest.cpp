@@ -105,6 +105,20 @@ TEST_F(HeadlessInput, KeysAndTextBecomeKeyAndCharacterMessages) {
     EXPECT_EQ(keys, expected);
 }
 
+TEST_F(HeadlessInput, SleepDeliversDueInputAndStillEndsOnTime) {
+    Script("click 1 1\nwait 50\nclick 2 2\n");
+    const win::DWORD start = win::GetTickCount();
+    win::Sleep(100);
+    EXPECT_EQ(win::GetTickCount() - start, 100u);
+    EXPECT_TRUE(Host().ScriptDone());
+    std::vector<int> xs;
+    win::MSG msg;
+    while (win::PeekMessageA(&msg, nullptr, win::WM_LBUTTONDOWN, win::WM_LBUTTONDOWN, win::PM_REMOVE)) {
+        xs.push_back(win::GET_X_LPARAM(msg.lParam));
+    }
+    EXPECT_EQ(xs, (std::vector<int>{1, 2}));
+}
+
 TEST_F(HeadlessInput, WaitingWithNothingLeftQuitsInsteadOfHanging) {
     testing::internal::CaptureStderr();
     win::MSG msg;
