@@ -518,8 +518,9 @@ std::uint16_t DbfWrite(VQCDbfTable* table, VQCDbfRecord* record) {
     table->m_data.Lock();
     if (table->m_data.WriteAt(static_cast<std::uint32_t>(position), record->m_rows.data(),
                               table->m_wRecordLength, static_cast<std::size_t>(rows)) != dbf::kOk) {
+        const std::uint16_t failed = table->m_data.GetCode();
         table->m_data.Unlock();
-        return Store(table, table->m_data.GetCode());
+        return Store(table, failed);
     }
     std::uint16_t result = DbfWriteHeader(table);
     if (result == dbf::kOk && table->m_data.Seek(static_cast<std::uint32_t>(position)) != dbf::kOk)
@@ -559,6 +560,8 @@ std::uint16_t DbfDelete(VQCDbfTable* table) {
     if (count == 0) return dbf::kNoRecords;
     if (current == 0 || current > count) return dbf::kOutOfRange;
     if (!FitsPosition(RecordPosition(table, count + 1))) return dbf::kOutOfRange;
+    // A read-only table is never shortened: its header could not follow.
+    if (table->m_data.IsReadOnly()) return Store(table, dbf::kWriteFailed);
     if (table->m_data.Lock() != dbf::kOk) return Store(table, dbf::kWriteFailed);
 
     const std::uint32_t length = table->m_wRecordLength;

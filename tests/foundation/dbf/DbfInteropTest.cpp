@@ -52,14 +52,6 @@ std::vector<std::string> Dump(const char* tool, const std::string& file) {
     return Lines(result.output);
 }
 
-std::string ReadText(VQCDbfRecord& record, int field) {
-    char text[256];
-    DbfGetText(&record, field, text, sizeof text);
-    std::string s = text;
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
 }  // namespace
 
 TEST(DbfInterop, TheUserTablesWrittenByTheEngineReadTheSameInBothLibraries) {
@@ -173,7 +165,7 @@ TEST(DbfInterop, ATableWrittenByTheLibraryIsReadAndChangedByTheEngine) {
         VQCDbfRecord record(&table);
         ASSERT_EQ(DbfLoadRecord(&record), dbf::kOk);
         EXPECT_EQ(record.m_rows[0], ' ');
-        EXPECT_EQ(ReadText(record, 0), "Anna");
+        EXPECT_EQ(dbftest::TrimmedText(record, 0), "Anna");
         EXPECT_EQ(record.Field("age").GetInt(), 7);
         EXPECT_EQ(record.Field("born").GetLong(), 20150304);
         EXPECT_EQ(record.Field("ok").GetInt(), 1);
@@ -182,10 +174,10 @@ TEST(DbfInterop, ATableWrittenByTheLibraryIsReadAndChangedByTheEngine) {
         ASSERT_EQ(table.Next(), dbf::kOk);
         ASSERT_EQ(DbfLoadRecord(&record), dbf::kOk);
         EXPECT_EQ(record.m_rows[0], '*');
-        EXPECT_EQ(ReadText(record, 0), "Bob");
+        EXPECT_EQ(dbftest::TrimmedText(record, 0), "Bob");
         ASSERT_EQ(table.Next(), dbf::kOk);
         ASSERT_EQ(DbfLoadRecord(&record), dbf::kOk);
-        EXPECT_EQ(ReadText(record, 2), "") << "a missing date is blanks";
+        EXPECT_EQ(dbftest::TrimmedText(record, 2), "") << "a missing date is blanks";
         EXPECT_EQ(record.Field("born").GetLong(), 0);
         EXPECT_DOUBLE_EQ(record.Field("amt").GetDouble(), -3.75);
 
@@ -219,7 +211,7 @@ TEST(DbfInterop, ATableWrittenByTheLibraryIsReadAndChangedByTheEngine) {
     ASSERT_EQ(table.Last(), dbf::kOk);
     VQCDbfRecord last(&table);
     ASSERT_EQ(DbfLoadRecord(&last), dbf::kOk);
-    EXPECT_EQ(ReadText(last, 0), "Finn");
+    EXPECT_EQ(dbftest::TrimmedText(last, 0), "Finn");
     EXPECT_EQ(last.Field(2).GetLong(), 20010911);
     EXPECT_EQ(last.Field(3).GetInt(), 0);
     EXPECT_DOUBLE_EQ(last.Field(4).GetDouble(), 2.5);
@@ -255,6 +247,6 @@ TEST(DbfInterop, TheLibraryChangesAUsersTableTheEngineWrote) {
     ASSERT_EQ(DbfFind(&result, &query, kDbfFindFirst | kDbfFindNoCase, nullptr), dbf::kOk);
     EXPECT_EQ(result.Field(0).GetInt(), 3);
     EXPECT_EQ(result.Field(19).GetInt(), 120);
-    EXPECT_EQ(ReadText(result, 9), "1 May 1996");
+    EXPECT_EQ(dbftest::TrimmedText(result, 9), "1 May 1996");
     EXPECT_EQ(table.GetCurrentRecord(), 3u);
 }

@@ -39,11 +39,7 @@ std::string RecordText(VQCDbfTable& table, std::uint32_t n, int field = 0) {
     if (DbfGoto(&table, n) != dbf::kOk) return "<goto failed>";
     VQCDbfRecord record(&table);
     if (DbfLoadRecord(&record) != dbf::kOk) return "<load failed>";
-    char text[256];
-    DbfGetText(&record, field, text, sizeof text);
-    std::string s = text;
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
+    return dbftest::TrimmedText(record, field);
 }
 
 }  // namespace

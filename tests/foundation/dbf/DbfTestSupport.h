@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/VQCDbfRecord.h"
+
 namespace dbftest {
 
 // The five user tables: name, schema, field count, record length.
@@ -91,6 +93,15 @@ inline std::uint16_t LE16(const std::vector<std::uint8_t>& b, std::size_t at) {
 // A row's field as text (the bytes of the first row of a record buffer).
 inline std::string FieldBytes(const std::uint8_t* row, std::uint32_t offset, int width) {
     return std::string(reinterpret_cast<const char*>(row) + offset, static_cast<std::size_t>(width));
+}
+
+// A field of the buffer's first row without its trailing blanks.
+inline std::string TrimmedText(VQCDbfRecord& record, int field) {
+    char text[256];
+    if (DbfGetText(&record, field, text, sizeof text) != 0) return "<no text>";
+    std::string s = text;
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
 }
 
 }  // namespace dbftest
