@@ -8,6 +8,7 @@
 #include "platform/core/HostSettings.h"
 #include "platform/core/WindowManager.h"
 #include "platform/files/Clipboard.h"
+#include "platform/files/Volumes.h"
 #include "platform/gdi/Display.h"
 #include "platform/sound/SoundMixer.h"
 #include "platform/resources/ResourceBundle.h"
@@ -39,6 +40,7 @@ void HeadlessTest::ResetLayer() {
     win::ResetWindowManager();
     win::ResetDisplay();
     win::ResetClipboard();
+    win::VolumeTable::Get().Reload();  // drives as this test's settings give them
     win::InstallResourceBundle(nullptr);
 }
 

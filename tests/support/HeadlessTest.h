@@ -1,7 +1,8 @@
 // The shared test fixture: each test gets a fresh headless host (virtual clock, no script,
 // no closing at the end), the layer in its start state (no windows, classes, timers or queued
-// messages; a fresh display; no sound devices; an empty clipboard), the built-in resources and
-// host settings whose program directory and system profile live in a temporary folder of its own.
+// messages; a fresh display; no sound devices; an empty clipboard; the volume table re-read),
+// the built-in resources and host settings whose program directory and system profile live in a
+// temporary folder of its own.
 #pragma once
 
 #include <gtest/gtest.h>
