@@ -23,6 +23,15 @@ struct ScreenFrame {
     int dirtyLeft = 0, dirtyTop = 0, dirtyRight = 0, dirtyBottom = 0;  // changed area
 };
 
+// The mouse cursor to show: 0xAARRGGBB pixels (alpha 0 or 255), top-down.
+struct CursorImage {
+    int width = 0;
+    int height = 0;
+    int hotX = 0;
+    int hotY = 0;
+    const std::uint32_t* pixels = nullptr;
+};
+
 // Format the mixer produces for the host's audio output.
 struct AudioSpec {
     int rate = 22050;
@@ -66,6 +75,9 @@ public:
 
     // Wake a WaitUntil in progress; called from any thread after a thread-safe post.
     virtual void Wake() {}
+
+    // The cursor changed; null hides it. The image is only valid during the call.
+    virtual void SetCursorImage(const CursorImage* image) { (void)image; }
 
     // A box or dialog is about to be shown: a scripted host takes the answers that come next
     // in its script now, so that they answer this box.
