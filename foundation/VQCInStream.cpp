@@ -39,6 +39,8 @@ void ReadValue(VQCInStream& s, T& v) {
     ReadBigEndian(s, bytes, n);
     U out = 0;
     for (int i = 0; i < n; ++i) out = static_cast<U>((out << 8) | bytes[i]);
+    // A memory block that ran out delivers a zero value, not a partial one.
+    if (s.IsMemory() && s.fail()) out = 0;
     v = static_cast<T>(out);
 }
 
