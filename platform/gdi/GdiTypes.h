@@ -110,6 +110,23 @@ constexpr int PS_DASHDOTDOT = 4;
 constexpr int PS_NULL = 5;
 constexpr int PS_INSIDEFRAME = 6;
 
+struct LOGPEN {
+    UINT lopnStyle = 0;
+    POINT lopnWidth{};
+    COLORREF lopnColor = 0;
+};
+
+constexpr UINT BS_SOLID = 0;
+constexpr UINT BS_NULL = 1;
+constexpr UINT BS_HOLLOW = BS_NULL;
+constexpr UINT BS_PATTERN = 3;
+
+struct LOGBRUSH {
+    UINT lbStyle = 0;
+    COLORREF lbColor = 0;
+    std::uintptr_t lbHatch = 0;
+};
+
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;
 

@@ -12,8 +12,8 @@ HDC WinGCreateDC();
 // setting), else 1.
 BOOL WinGRecommendDIBFormat(BITMAPINFO* info);
 HBITMAP WinGCreateBitmap(HDC hdc, const BITMAPINFO* info, void** bits);
-// The bits of a WinG bitmap; `info`, when given, receives its header (height negative for
-// top-down) and colour table.
+// The bits of a WinG bitmap; `info`, when given, receives its header only (height negative
+// for top-down), so a bare BITMAPINFOHEADER will do.
 void* WinGGetDIBPointer(HBITMAP bitmap, BITMAPINFO* info);
 UINT WinGGetDIBColorTable(HDC hdc, UINT start, UINT count, RGBQUAD* colours);
 UINT WinGSetDIBColorTable(HDC hdc, UINT start, UINT count, const RGBQUAD* colours);
