@@ -298,3 +298,11 @@ TEST_F(ErrorsFixture, LowMemoryReportInsideItsOwnBoxReturnsAtOnce) {
     ASSERT_EQ(raw->texts.size(), 1u);
     EXPECT_EQ(raw->innerResult, 0);
 }
+
+TEST_F(ErrorsFixture, LoadStringKeepsOldTextWhenIdIsMissing) {
+    VQCStringObj s("old");
+    EXPECT_EQ(s.LoadString(59997), 0);
+    EXPECT_STREQ(s.GetText(), "old");
+    EXPECT_EQ(s.LoadString(kMsgQuitQuestion), 1);
+    EXPECT_STREQ(s.GetText(), "Do you really want to quit this application?");
+}
