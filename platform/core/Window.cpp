@@ -303,7 +303,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     }
     Window* raw = w.get();
     S().windows[reinterpret_cast<std::uintptr_t>(hwnd)] = std::move(w);
-    if (child) Get(parent)->children.insert(Get(parent)->children.begin(), hwnd);
+    // A new child goes below its siblings (creation order is tab order); a top-level window on top.
+    if (child) Get(parent)->children.push_back(hwnd);
     else S().topLevel.insert(S().topLevel.begin(), hwnd);
     if (!child) EnforceOwnerOrder();
 
