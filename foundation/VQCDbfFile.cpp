@@ -23,8 +23,8 @@ const char* LettersFor(int mode) {
 
 std::uint32_t AdjustBufferSize(int size) {
     if (size > 32767) return 32768;
-    if (size > 0 && size < 4097) return 4096;
-    if (size <= 0) return 0;
+    if (size == 0) return 0;
+    if (size < 4097) return 4096;
     return static_cast<std::uint32_t>(size);
 }
 
