@@ -1,5 +1,7 @@
 #include "shell/VQSettings.h"
 
+#include "foundation/VQCMemory.h"
+
 #include <cstring>
 
 #include "foundation/VQCLanguage.h"
@@ -11,7 +13,6 @@ namespace {
 constexpr std::uint32_t kDirectorySectionId = 1027;
 constexpr std::uint32_t kDataKeyId = 1029;
 constexpr win::DWORD kBuffer = 512;
-constexpr std::int32_t kDefaultMinimumkRAM = 2500;
 
 struct StartupSettings {
     std::int16_t netWork = 0;
@@ -92,6 +93,7 @@ void VQReadSettings() {
     s.displayHotspot = static_cast<std::int16_t>(r.Int("Display Hotspot", 0));
     s.forceScreenPaint = static_cast<std::int16_t>(r.Int("Force Screen Paint", 0));
     s.minimumkRAM = static_cast<std::int32_t>(r.Int("MinimumkRAM", kDefaultMinimumkRAM));
+    SetMinimumkRAM(s.minimumkRAM);  // the memory guard reads it from there
     s.volumeLabel = r.String("VolumeLabel");
 }
 
@@ -131,7 +133,6 @@ const VQCStringObj& GetVolumeLabel() { return Settings().volumeLabel; }
 const VQCStringObj& GetCountry() { return Settings().country; }
 std::int16_t GetDisplayHotspot() { return Settings().displayHotspot; }
 std::int16_t GetForceScreenPaint() { return Settings().forceScreenPaint; }
-std::int32_t GetMinimumkRAM() { return Settings().minimumkRAM; }
 
 void VQResetSettings() {
     auto observer = std::move(Settings().observer);

@@ -3,6 +3,8 @@
 // written back when the user picks another one.
 #pragma once
 
+#include "foundation/VQCMemory.h"  // GetMinimumkRAM
+
 #include <cstdint>
 #include <functional>
 
@@ -34,7 +36,6 @@ const VQCStringObj& GetVolumeLabel();
 const VQCStringObj& GetCountry();
 std::int16_t GetDisplayHotspot();
 std::int16_t GetForceScreenPaint();
-std::int32_t GetMinimumkRAM();
 
 // Back to the load-time values (zero, empty, MinimumkRAM 2500); for tests.
 void VQResetSettings();
