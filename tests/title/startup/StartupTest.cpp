@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/VQCEngine.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Menu.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/MessageQueue.h"
