@@ -11,11 +11,6 @@
 #include "platform/gdi/Screenshot.h"
 
 namespace win {
-// Resolved once the drawing layer provides it; until then a screenshot is reported as failed.
-bool SaveScreenshotPng(const std::string& path) __attribute__((weak));
-}
-
-namespace win {
 namespace {
 
 // Signed distance on the wrapping 32-bit clock.
@@ -138,7 +133,7 @@ void HeadlessHost::Run(const ScriptCommand& cmd) {
             m_answers.push_back(cmd.answer);
             break;
         case ScriptOp::Screenshot:
-            if (!SaveScreenshotPng || !SaveScreenshotPng(cmd.text)) {
+            if (!SaveScreenshotPng(cmd.text)) {
                 std::fprintf(stderr, "headless: line %d: cannot save the screenshot %s\n", cmd.line, cmd.text.c_str());
             }
             break;

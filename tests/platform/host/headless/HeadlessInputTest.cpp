@@ -2,6 +2,8 @@
 // clock jumping to timer deadlines, and the end of a run.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +119,21 @@ TEST_F(HeadlessInput, SleepDeliversDueInputAndStillEndsOnTime) {
         xs.push_back(win::GET_X_LPARAM(msg.lParam));
     }
     EXPECT_EQ(xs, (std::vector<int>{1, 2}));
+}
+
+TEST_F(HeadlessInput, ScreenshotCommandWritesAPng) {
+    const std::string path = HomeDir() + "/shot.png";
+    Script("screenshot " + path + "\nscreenshot /nonexistent/qz32/dir/shot.png\n");
+    testing::internal::CaptureStderr();
+    Host().Poll();
+    const std::string err = testing::internal::GetCapturedStderr();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char sig[8] = {};
+    EXPECT_EQ(std::fread(sig, 1, 8, f), 8u);
+    std::fclose(f);
+    EXPECT_EQ(std::memcmp(sig, "\x89PNG\r\n\x1a\n", 8), 0);
+    EXPECT_NE(err.find("line 2: cannot save the screenshot"), std::string::npos) << err;
 }
 
 TEST_F(HeadlessInput, WaitingWithNothingLeftQuitsInsteadOfHanging) {
