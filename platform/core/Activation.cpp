@@ -215,6 +215,10 @@ void InputAppActivate(bool active) {
     HWND old = s.active;
     // From here on activation requests wait for the host to give the focus back.
     s.hostActive = false;
+    // The host reports no releases while it is in the background: forget what is held down,
+    // so that a modifier held while switching away does not stick.
+    for (std::uint8_t& k : s.asyncKeys) k &= 0x01;
+    for (std::uint8_t& k : s.syncKeys) k &= 0x01;
     if (s.capture) ReleaseCapture();
     if (old && Get(old)) {
         SendMessageA(old, WM_NCACTIVATE, FALSE, 0);

@@ -146,7 +146,6 @@ struct State {
     std::string translateChars;
     HWND translateHwnd = nullptr;
     WPARAM translateVk = 0;
-    bool translateSys = false;
     std::vector<DeadlineSource*> sources;
     std::function<void()> flushHook;
     std::function<void()> visibilityHook;

@@ -204,7 +204,6 @@ bool CommitInput(const InputEvent& ev, RoutedInput& routed) {
         if (!ev.repeat || !(s.syncKeys[ev.vk & 0xFF] & 0x80)) SetKey(s.syncKeys, ev.vk, ev.down);
         s.translateHwnd = target;
         s.translateVk = ev.vk;
-        s.translateSys = routed.msg.message == WM_SYSKEYDOWN;
         s.translateChars = ev.down ? ev.chars : std::string();
         return true;
     case InputKind::MouseButton:

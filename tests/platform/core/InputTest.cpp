@@ -267,6 +267,21 @@ TEST_F(InputTest, KeysGoToTheFocusAndAltMakesThemSystemKeys) {
     EXPECT_EQ(GetKeyState(VK_MENU) & 0x8000, 0);
 }
 
+TEST_F(InputTest, KeysHeldWhenTheApplicationLosesTheFocusAreReleased) {
+    Popup(0, 0, 100, 100);
+    InputKey(VK_MENU, true);
+    Pump();
+    ASSERT_NE(GetKeyState(VK_MENU) & 0x8000, 0);
+    InputAppActivate(false);  // Alt+Tab: the host never reports the release
+    InputAppActivate(true);
+    EXPECT_EQ(GetKeyState(VK_MENU) & 0x8000, 0);
+    ClearLog();
+    InputKey('X', true);
+    Pump();
+    EXPECT_EQ(Of(WM_KEYDOWN).size(), 1u);
+    EXPECT_TRUE(Of(WM_SYSKEYDOWN).empty());
+}
+
 TEST_F(InputTest, AltF4ClosesTheTopLevelWindowOfTheFocus) {
     HWND a = Popup(0, 0, 100, 100);
     HWND child = Make(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, a);
