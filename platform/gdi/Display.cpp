@@ -253,7 +253,12 @@ void SetDisplaySettings(const DisplaySettings& settings) {
     gdi::ResetCursor();
 }
 
-void ResetDisplay() { SetDisplaySettings(gdi::Display().settings); }
+void ResetDisplay() {
+    DisplaySettings defaults;
+    defaults.width = 0;
+    defaults.height = 0;
+    SetDisplaySettings(defaults);
+}
 
 PALETTEENTRY StaticColour(int index) {
     if (index < 0 || index >= 20) return PALETTEENTRY{};

@@ -29,7 +29,7 @@ const DisplaySettings& GetDisplaySettings();
 // Replaces the settings and resets the display: a black screen, the start-up hardware palette,
 // no realised palettes, cursor and caret state cleared. GDI objects stay valid.
 void SetDisplaySettings(const DisplaySettings& settings);
-// Tests: resets the display as above with the current settings.
+// Tests: resets the display as above with the default settings (the host's screen size).
 void ResetDisplay();
 
 // The twenty static colours at hardware entries 0-9 and 246-255.
