@@ -835,6 +835,8 @@ HWND ChildWindowFromPoint(HWND parent, POINT point) {
     return parent;
 }
 
+BOOL WinHelpA(HWND, LPCSTR, UINT command, std::uintptr_t) { return command == HELP_QUIT ? TRUE : FALSE; }
+
 // ---------------------------------------------------------------------------------------------
 // Identities
 

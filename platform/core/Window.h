@@ -329,6 +329,12 @@ int GetSystemMetrics(int index);
 UINT GetDoubleClickTime();
 BOOL SetDoubleClickTime(UINT ms);
 
+// The help viewer does not exist here: HELP_QUIT (nothing to close) succeeds, every other command fails.
+constexpr UINT HELP_CONTEXT = 0x0001;
+constexpr UINT HELP_QUIT = 0x0002;
+constexpr UINT HELP_INDEX = 0x0003;
+BOOL WinHelpA(HWND hwnd, LPCSTR helpFile, UINT command, std::uintptr_t data);
+
 // Thread and process identities of the one GUI thread.
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId);
 DWORD GetCurrentThreadId();

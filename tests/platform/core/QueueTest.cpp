@@ -162,6 +162,17 @@ TEST_F(QueueTest, SettingATimerAgainRestartsItAndDestroyingTheWindowStopsIt) {
     EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
 }
 
+TEST_F(QueueTest, WaitMessageReturnsWhenATimerComesDue) {
+    HWND a = Make(WS_POPUP, 0, 0, 10, 10);
+    const DWORD start = GetTickCount();
+    SetTimer(a, 3, 120, nullptr);
+    EXPECT_TRUE(WaitMessage());
+    EXPECT_EQ(GetTickCount() - start, 120u);
+    MSG m;
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(m.message, WM_TIMER);
+}
+
 TEST_F(QueueTest, ThreadTimerCallsItsProcedureOnDispatch) {
     static int calls = 0;
     calls = 0;
