@@ -1,6 +1,8 @@
 #include "shell/VQFileAccess.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "foundation/VQCErrors.h"
@@ -253,6 +255,39 @@ void VQFillRectColour(win::HDC dc, const VQCRect& rect, const VQCColour& colour)
 }
 
 void VQDebugFrameRect(win::HDC, const VQCRect&, const VQCColour&) {}
+
+std::string VQMakeDialogFilter(const char* filter) {
+    std::string out = filter ? filter : "";
+    if (out.empty()) return std::string(2, '\0');
+    const char separator = out.back();
+    for (char& c : out)
+        if (c == separator) c = '\0';
+    out.push_back('\0');  // the list ends with an empty entry
+    return out;
+}
+
+int VQChooseFileToOpen(VQCString& path, const char* initialDir, const char* title, const char* filter) {
+    auto& hooks = VQGetFileAccessHooks();
+    VQOpenFileRequest request;
+    request.owner = win::GetFocus();
+    request.filter = VQMakeDialogFilter(filter);
+    request.filterIndex = 1;
+    // The start path goes into the dialog's 512-character buffer with its bounds kept.
+    if (path.GetText()) {
+        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(path.GetLength()), sizeof request.file - 1);
+        std::memcpy(request.file, path.GetText(), n);
+        request.file[n] = '\0';
+    }
+    request.initialDir = initialDir;
+    request.title = title;
+    request.flags = kVQOfnHideReadOnly;
+    const int result = hooks.OpenFileDialog ? hooks.OpenFileDialog(request) : 0;
+    if (result) {
+        request.file[sizeof request.file - 1] = '\0';
+        path = request.file;
+    }
+    return result;
+}
 
 void VQSplitDriveDir(const char* path, VQCString& out) {
     char drive[win::_MAX_DRIVE + 1] = {};

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "foundation/VQCColour.h"
 #include "foundation/VQCRect.h"
@@ -36,6 +37,19 @@ private:
     void Close();
 };
 
+// What the open-file dialog is given and gives back (the common dialog's fields).
+struct VQOpenFileRequest {
+    win::HWND owner = nullptr;
+    std::string filter;  // the list form: description, NUL, pattern, NUL, ..., NUL
+    std::uint32_t filterIndex = 1;
+    char file[512] = {};       // in: the path to start from; out: the path chosen
+    char fileTitle[512] = {};  // out: the name and extension chosen
+    const char* initialDir = nullptr;
+    const char* title = nullptr;
+    std::uint32_t flags = 0;
+};
+constexpr std::uint32_t kVQOfnHideReadOnly = 0x00000004;  // OFN_HIDEREADONLY
+
 // The CD-ROM steps of the data location that a failed open calls on. Unset, the disc counts
 // as the right one and nothing is located or chosen.
 struct VQFileAccessHooks {
@@ -43,6 +57,8 @@ struct VQFileAccessHooks {
     std::function<std::int16_t()> LocateCD;
     std::function<void(char drive)> ReadVolumeLabel;
     std::function<std::int16_t(std::int32_t mode)> ChooseDrive;
+    // The open-file dialog; non-zero when the user chose a file. Unset: nothing is chosen.
+    std::function<int(VQOpenFileRequest& request)> OpenFileDialog;
     // How the process ends (tests replace it); std::exit by default.
     std::function<void(int code)> EndProcess;
 };
@@ -75,5 +91,11 @@ int VQTwipsToPixels(int twips, win::HDC dc);
 void VQNearestColour(VQCColour& out, win::HDC dc, const VQCColour* colour);
 void VQFillRectColour(win::HDC dc, const VQCRect& rect, const VQCColour& colour);
 void VQDebugFrameRect(win::HDC dc, const VQCRect& rect, const VQCColour& colour);
+// The filter's last character is its separator; every occurrence becomes a terminator, giving
+// the dialog's list form.
+std::string VQMakeDialogFilter(const char* filter);
+// Lets the user choose a file; `path` is where the dialog starts and, when a file was chosen,
+// becomes it. Returns the dialog's result.
+int VQChooseFileToOpen(VQCString& path, const char* initialDir, const char* title, const char* filter);
 // The drive and directory parts of a path, joined.
 void VQSplitDriveDir(const char* path, VQCString& out);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -281,4 +282,31 @@ TEST_F(FileAccessFixture, SplitDriveDir) {
     EXPECT_STREQ(out.GetText(), "C:\\DIR\\SUB\\");
     VQSplitDriveDir("NAME.EXT", out);
     EXPECT_EQ(out.GetLength(), 0);
+}
+
+TEST_F(FileAccessFixture, DialogFilterListForm) {
+    EXPECT_EQ(VQMakeDialogFilter("Programs|*.exe|"), std::string("Programs\0*.exe\0\0", 16));
+    EXPECT_EQ(VQMakeDialogFilter("A;*.a;B;*.b;"), std::string("A\0*.a\0B\0*.b\0\0", 13));
+    EXPECT_EQ(VQMakeDialogFilter(""), std::string(2, '\0'));
+}
+
+TEST_F(FileAccessFixture, ChooseFileKeepsBoundsBothWays) {
+    std::string seen;
+    VQGetFileAccessHooks().OpenFileDialog = [&](VQOpenFileRequest& r) {
+        seen.assign(r.file);
+        EXPECT_EQ(r.flags, kVQOfnHideReadOnly);
+        EXPECT_EQ(r.filterIndex, 1u);
+        EXPECT_STREQ(r.title, "Locate");
+        std::memset(r.file, 'x', sizeof r.file);  // a dialog that fills the whole buffer
+        return 1;
+    };
+    VQCString path(std::string(700, 'p').c_str());
+    EXPECT_EQ(VQChooseFileToOpen(path, "C:\\", "Locate", "Programs|*.exe|"), 1);
+    EXPECT_EQ(seen.size(), 511u);
+    EXPECT_EQ(path.GetLength(), 511);
+
+    VQGetFileAccessHooks().OpenFileDialog = [](VQOpenFileRequest&) { return 0; };
+    VQCString kept("C:\\OLD.EXE");
+    EXPECT_EQ(VQChooseFileToOpen(kept, nullptr, "Locate", "P|*.exe|"), 0);
+    EXPECT_STREQ(kept.GetText(), "C:\\OLD.EXE");
 }
