@@ -195,6 +195,7 @@ void ReloadPrintSinkSettings() {
 PrintSinkSettings& GetPrintSinkSettings() { return Settings(); }
 
 DWORD CommDlgExtendedError() { return S().extendedError; }
+void SetCommDlgExtendedError(DWORD code) { S().extendedError = code; }
 
 BOOL PrintDlgA(LPPRINTDLGA pd) {
     Sink& s = S();

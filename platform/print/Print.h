@@ -96,6 +96,8 @@ constexpr DWORD PDERR_CREATEICFAILURE = 0x100A;
 // FALSE when cancelled or when no printer exists (CommDlgExtendedError tells which).
 BOOL PrintDlgA(LPPRINTDLGA pd);
 DWORD CommDlgExtendedError();
+// The common dialogs' error, for the other common dialogs.
+void SetCommDlgExtendedError(DWORD code);
 
 // A printer DC for the sink's device ("Print sink"), any driver name; null when printing is
 // switched off by the settings.
