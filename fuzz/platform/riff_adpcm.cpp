@@ -4,8 +4,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "platform/core/Host.h"
 #include "platform/sound/Mmio.h"
 #include "platform/sound/MsAdpcmDecoder.h"
 #include "platform/sound/SoundMixer.h"
@@ -17,6 +21,17 @@ using namespace win;
 namespace {
 
 constexpr LONG kMaxChunk = 1 << 20;
+
+// An output that the mixer feeds on a clock that never moves.
+class SilentHost final : public Host {
+public:
+    const char* Name() const override { return "fuzz"; }
+    std::uint32_t NowMs() override { return 0; }
+    void Poll() override {}
+    void WaitUntil(std::optional<std::uint32_t>) override {}
+    int ShowMessageBox(const std::string&, const std::string&, unsigned) override { return 1; }
+    bool StartAudio(const AudioSpec&) override { return true; }
+};
 
 void PlayBriefly(const std::vector<std::uint8_t>& format, std::vector<std::uint8_t>& data) {
     sound::WaveFormatInfo info;
@@ -89,6 +104,7 @@ void DecodeRawBlocks(const std::uint8_t* input, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (!HasHost()) SetHost(std::make_unique<SilentHost>());
     std::vector<std::uint8_t> bytes(data, data + size);  // exact size, so overreads are caught
     WalkRiff(bytes);
     DecodeRawBlocks(data, size);

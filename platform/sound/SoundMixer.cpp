@@ -49,13 +49,16 @@ bool SoundMixer::OutputAvailable() {
     // First use, or a new host with no device open: the old host may be gone, so it is not
     // asked to stop.
     m_host = host;
-    if (host->PullsAudioInRealTime()) {
-        const AudioSpec spec = m_spec;
-        m_output = Output::Unknown;
-        lock.unlock();  // the host's audio thread may call MixerPull as soon as it starts
-        const bool started = host->StartAudio(spec);
-        lock.lock();
-        m_output = started ? Output::RealTime : Output::None;
+    const AudioSpec spec = m_spec;
+    m_output = Output::Unknown;
+    lock.unlock();  // a real-time host's audio thread may call MixerPull as soon as it starts
+    const bool started = host->StartAudio(spec);
+    const bool realTime = host->PullsAudioInRealTime();
+    lock.lock();
+    if (!started) {
+        m_output = Output::None;
+    } else if (realTime) {
+        m_output = Output::RealTime;
     } else {
         m_output = Output::Virtual;
         m_epoch = host->NowMs();
@@ -378,6 +381,8 @@ bool SoundMixer::SetFormat(const AudioSpec& spec) {
     if (!ValidSpec(spec) || !m_devices.empty() || m_output == Output::RealTime) return false;
     m_spec = spec;
     m_capture.clear();
+    // The next device announces the new format to the host again.
+    if (m_output == Output::Virtual) m_output = Output::Unknown;
     return true;
 }
 
@@ -430,7 +435,8 @@ void SoundMixer::ResetAll() {
     }
     // Stopping waits for the audio callback, which takes the lock: call it unlocked, and only
     // on the host that was started (a replaced host no longer exists).
-    if (previous == Output::RealTime && host == &GetHost()) host->StopAudio();
+    const bool started = previous == Output::RealTime || previous == Output::Virtual;
+    if (started && host == &GetHost()) host->StopAudio();
 }
 
 // ---- free functions ----

@@ -2,9 +2,9 @@
 // each format's rate, mixes them (volume per device, conversion to the output's rate and
 // channels, 16-bit) and reports finished buffers in write order.
 //
-// Two ways of running, chosen by the host when the first device is used:
-//  - a real-time host (Host::PullsAudioInRealTime) is started with StartAudio(MixerFormat())
-//    and its audio callback calls MixerPull from its own thread;
+// The host is started with StartAudio(MixerFormat()) when the first device is used (a host
+// that refuses has no wave-out device). Then one of two ways of running:
+//  - a real-time host (Host::PullsAudioInRealTime) calls MixerPull from its audio thread;
 //  - otherwise (headless) the mixer is a deadline source of the queue and consumes data on the
 //    virtual clock: completions are posted at the virtual times the data takes to play, and
 //    the mixed output is kept (CapturedAudio, WriteCapturedWav).

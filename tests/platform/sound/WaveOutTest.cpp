@@ -494,16 +494,38 @@ TEST_F(WaveOutTest, CapabilitiesOfferVolumeAndStereoVolume) {
     EXPECT_EQ(partial.dwSupport, 0xABCDu);
 }
 
-TEST_F(WaveOutTest, WithoutAnOutputThereIsNoDevice) {
-    m_host->realTime = true;
-    m_host->startSucceeds = false;
-    EXPECT_EQ(waveOutGetNumDevs(), 0u);
-    const auto format = PcmFormat(1, 22050, 16);
-    HWAVEOUT device = nullptr;
-    EXPECT_EQ(waveOutOpen(&device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL), MMSYSERR_NODRIVER);
-    WAVEOUTCAPSA caps{};
-    EXPECT_NE(waveOutGetDevCaps(WAVE_MAPPER, &caps, sizeof(caps)), MMSYSERR_NOERROR);
-    EXPECT_EQ(m_host->starts, 1);  // asked once, not on every call
+TEST_F(WaveOutTest, AHostWithoutOutputHasNoDevice) {
+    for (bool realTime : {false, true}) {
+        SCOPED_TRACE(realTime ? "real time" : "virtual clock");
+        sound::ResetSound();
+        m_host->starts = 0;
+        m_host->realTime = realTime;
+        m_host->startSucceeds = false;
+        EXPECT_EQ(waveOutGetNumDevs(), 0u);
+        const auto format = PcmFormat(1, 22050, 16);
+        HWAVEOUT device = nullptr;
+        EXPECT_EQ(waveOutOpen(&device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL), MMSYSERR_NODRIVER);
+        WAVEOUTCAPSA caps{};
+        EXPECT_NE(waveOutGetDevCaps(WAVE_MAPPER, &caps, sizeof(caps)), MMSYSERR_NOERROR);
+        EXPECT_EQ(m_host->starts, 1);  // asked once, not on every call
+    }
+}
+
+TEST_F(WaveOutTest, TheHostIsToldTheOutputFormatOnceAndStoppedAtReset) {
+    ASSERT_TRUE(sound::SetMixerFormat({44100, 1}));
+    HWAVEOUT a = Open(PcmFormat(1, 22050, 16));
+    HWAVEOUT b = Open(PcmFormat(1, 22050, 16));
+    EXPECT_EQ(m_host->starts, 1);
+    EXPECT_EQ(m_host->spec.rate, 44100);
+    EXPECT_EQ(m_host->spec.channels, 1);
+    EXPECT_EQ(waveOutClose(a), MMSYSERR_NOERROR);
+    EXPECT_EQ(waveOutClose(b), MMSYSERR_NOERROR);
+    ASSERT_TRUE(sound::SetMixerFormat({22050, 2}));
+    Open(PcmFormat(1, 22050, 16));
+    EXPECT_EQ(m_host->starts, 2);
+    EXPECT_EQ(m_host->spec.rate, 22050);
+    sound::ResetSound();
+    EXPECT_EQ(m_host->stops, 1);
 }
 
 TEST_F(WaveOutTest, RealTimeHostPullsTheMixer) {
