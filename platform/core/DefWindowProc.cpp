@@ -213,7 +213,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return FALSE;
         }
         if (hit == HTERROR) return FALSE;
-        SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+        if (HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW)) SetCursor(arrow);
         return TRUE;
     }
     case WM_MOUSEACTIVATE:
