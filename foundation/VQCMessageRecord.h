@@ -4,13 +4,15 @@
 
 #include <cstdint>
 
+#include "platform/core/WinTypes.h"
+
 #include "foundation/VQCBase.h"
 
 class VQCMessageRecord : public VQCBase {
 public:
     VQCMessageRecord() = default;
-    VQCMessageRecord(std::int16_t param, std::int32_t lParam) : m_Param(param), m_LParam(lParam) {}
+    VQCMessageRecord(std::int16_t param, win::LPARAM lParam) : m_Param(param), m_LParam(lParam) {}
 
     std::int16_t m_Param = 0;   // low half of wParam
-    std::int32_t m_LParam = 0;
+    win::LPARAM m_LParam = 0;  // pointer-sized: carries the wave header of a completion
 };

@@ -3,6 +3,7 @@
 #include "foundation/VQCErrors.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Messages.h"
+#include "shell/VQFileAccess.h"
 #include "shell/VQWindowClasses.h"
 
 namespace {
@@ -63,6 +64,7 @@ void VQResetLoopState() {
 int WinMain(win::HINSTANCE instance, win::HINSTANCE prevInstance, char* cmdLine, int) {
     win::SetMessageQueue(24);
     VQSetMainStarted();
+    VQInstallFileAccessHooks();
     VQCStartupInfo info{instance, prevInstance, cmdLine};
     VQCApplication* app = VQGetApplication();
     if (app == nullptr) return kStartupFailedExitCode;
