@@ -5,6 +5,7 @@
 #include <set>
 #include <unistd.h>
 
+#include "platform/core/HostSettings.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/Files.h"
 #include "platform/files/HostPaths.h"
@@ -23,6 +24,8 @@ namespace {
 struct Registry {
     RegistryStore hives[2];
     bool configured = false;
+    bool byDefault = false;       // from the host settings (followed when they change)
+    std::uint32_t generation = 0;
     std::set<std::unique_ptr<HKEY__>> open;
 };
 
@@ -50,7 +53,10 @@ bool Writable(const std::string& file) {
 void ConfigureDefault() {
     Registry& r = Reg();
     r.configured = true;
-    std::string user = HostUserConfigDir() + "/user.reg";
+    r.byDefault = true;
+    r.generation = HostSettingsGeneration();
+    // Both stores live beside the system profile ($XDG_CONFIG_HOME/qz32 unless configured).
+    std::string user = HostWindowsDir() + "/user.reg";
     std::string machine = HostWindowsDir() + "/machine.reg";
     bool machineReadOnly = false;
     std::string text;
@@ -65,7 +71,7 @@ void ConfigureDefault() {
 }
 
 Registry& Ready() {
-    if (!Reg().configured) ConfigureDefault();
+    if (!Reg().configured || (Reg().byDefault && Reg().generation != HostSettingsGeneration())) ConfigureDefault();
     return Reg();
 }
 
@@ -101,6 +107,7 @@ HKEY NewHandle(int hive, const std::string& path) {
 void SetRegistryFiles(const std::string& userFile, const std::string& machineFile) {
     Registry& r = Reg();
     r.configured = true;
+    r.byDefault = false;
     r.hives[0].Configure(userFile, false);
     r.hives[1].Configure(machineFile, !Writable(machineFile));
 }
@@ -108,9 +115,12 @@ void SetRegistryFiles(const std::string& userFile, const std::string& machineFil
 void UseInMemoryRegistry(bool machineReadOnly) {
     Registry& r = Reg();
     r.configured = true;
+    r.byDefault = false;
     r.hives[0].Configure("", false);
     r.hives[1].Configure("", machineReadOnly);
 }
+
+void UseDefaultRegistryFiles() { Reg().configured = false; }
 
 void ReloadRegistry() {
     Registry& r = Reg();

@@ -50,12 +50,15 @@ LONG RegDeleteKeyA(HKEY key, LPCSTR subKey);
 LONG RegFlushKey(HKEY key);
 LONG RegCloseKey(HKEY key);
 
-// Where the stores live. User: $XDG_CONFIG_HOME/qz32/user.reg (~/.config/qz32/user.reg);
-// machine: the [Registry] Machine= setting of the system profile, else machine.reg beside the
-// system profile. A machine store that cannot be written is read-only.
+// Where the stores live: the [Registry] User= and Machine= settings of the system profile, else
+// user.reg and machine.reg beside the system profile (by default $XDG_CONFIG_HOME/qz32/).
+// A machine store that cannot be written, or with MachineReadOnly=1, is read-only. The
+// default places follow the host settings when they change.
 void SetRegistryFiles(const std::string& userFile, const std::string& machineFile);
 // Tests: both stores in memory, empty; `machineReadOnly` refuses machine writes.
 void UseInMemoryRegistry(bool machineReadOnly = false);
+// Back to the default places of the stores.
+void UseDefaultRegistryFiles();
 // Drop the loaded stores, so that the next call reads the files again.
 void ReloadRegistry();
 

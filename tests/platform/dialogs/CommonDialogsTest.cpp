@@ -8,7 +8,9 @@
 #include "platform/dialogs/DialogScript.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/files/Clipboard.h"
+#include "platform/files/Files.h"
 #include "platform/files/GlobalMemory.h"
+#include "platform/files/Registry.h"
 #include "platform/files/Volumes.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Screenshot.h"
@@ -143,4 +145,17 @@ TEST_F(CommonDialogsTest, ClipboardTextDibAndPalette) {
     SetClipboardData(CF_DIB, bad);
     CloseClipboard();
     EXPECT_FALSE(SaveClipboardDibPng(png + "2"));
+}
+
+TEST_F(CommonDialogsTest, RegistryStoresFollowTheSystemProfile) {
+    UseDefaultRegistryFiles();
+    HKEY k = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Maker\\Internet", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    DWORD one = 1;
+    EXPECT_EQ(RegSetValueExA(k, "NoLaunch", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), 4), ERROR_SUCCESS);
+    RegCloseKey(k);
+    // The test's system profile is HomeDir()/win.ini: the user's store is beside it.
+    EXPECT_TRUE(std::filesystem::exists(HomeDir() + "/user.reg"));
+    UseInMemoryRegistry();
 }
