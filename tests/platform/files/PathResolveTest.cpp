@@ -120,3 +120,20 @@ TEST(HostNames, ConvertToTheCodePageLossily) {
     EXPECT_EQ(win::HostNameToDos("\xFF" "b"), "?b");
     EXPECT_EQ(win::HostNameToDos("\xC3(x"), "?(x");        // bad continuation
 }
+
+TEST_F(PathResolve, DefaultTableFromTheMounts) {
+    VolumeTable::Get().Reload();  // no [Drives] section in this test's system profile
+    const win::Volume* c = VolumeTable::Get().Find('C');
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->root, "/");
+    EXPECT_EQ(c->type, 3u);
+    for (const win::Volume& v : VolumeTable::Get().Volumes()) {
+        EXPECT_GE(v.letter, 'C');
+        EXPECT_LE(v.letter, 'Z');
+        EXPECT_GE(v.type, 2u);
+    }
+    // Every host path has a DOS form, and it resolves back.
+    auto dos = VolumeTable::Get().HostToDos(C("Title").string());
+    ASSERT_TRUE(dos.has_value());
+    EXPECT_EQ(VolumeTable::Get().Resolve(*dos).host, C("Title").string());
+}
