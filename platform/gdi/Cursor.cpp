@@ -65,7 +65,14 @@ bool ParseCursorText(const char* text, std::size_t size, CursorPicture* out, std
     while (std::getline(in, line)) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
+        if (line.empty()) continue;
+        // Pixel rows may start with '#' too: a line of exactly the width in pixel characters is a row.
+        bool pixelRow = width > 0 && static_cast<int>(line.size()) == width && line.find_first_not_of(".#o") == std::string::npos;
+        if (pixelRow) {
+            rows.push_back(line);
+            continue;
+        }
+        if (line[0] == '#') continue;
         std::istringstream words(line);
         std::string word;
         words >> word;

@@ -42,7 +42,7 @@ struct CursorPicture {
 // The picture of a cursor handle; false for a handle that is not a cursor.
 bool GetCursorPicture(HCURSOR cursor, CursorPicture* out);
 // Parses the text form of our cursor resources (size, hot spot and rows of '.' clear, '#' black,
-// 'o' white). False with a reason for malformed text.
+// 'o' white; other lines starting with '#' are comments). False with a reason for malformed text.
 bool ParseCursorText(const char* text, std::size_t size, CursorPicture* out, std::string* error);
 // Whether the cursor shows now (a cursor is set and the show count is >= 0).
 bool IsCursorShowing();
