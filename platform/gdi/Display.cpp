@@ -1,12 +1,14 @@
 #include "platform/gdi/Display.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/HostSettings.h"
 #include "platform/core/WindowManager.h"
 #include "platform/gdi/DisplayState.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Screenshot.h"
 
 namespace win {
 
@@ -365,6 +367,15 @@ void PresentScreen() {
     d.lastCaretShown = shown;
     d.lastCaretRect = caretBox;
     if (HasHost()) GetHost().Present(frame);
+}
+
+// Defined with the display (not with the PNG code) so that any program drawing on the screen
+// links it: the headless host only refers to it weakly.
+bool SaveScreenshotPng(const std::string& path) {
+    std::string error;
+    if (WriteIndexedPng(path, CaptureScreen(), &error)) return true;
+    std::fprintf(stderr, "qz32: screenshot: %s\n", error.c_str());
+    return false;
 }
 
 }  // namespace win

@@ -149,11 +149,4 @@ bool ReadIndexedPng(const std::string& path, IndexedPicture* picture, std::strin
     return ok;
 }
 
-bool SaveScreenshotPng(const std::string& path) {
-    std::string error;
-    if (WriteIndexedPng(path, CaptureScreen(), &error)) return true;
-    std::fprintf(stderr, "qz32: screenshot: %s\n", error.c_str());
-    return false;
-}
-
 }  // namespace win
