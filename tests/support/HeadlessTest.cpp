@@ -1,5 +1,6 @@
 #include "support/HeadlessTest.h"
 
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -7,9 +8,12 @@
 
 #include "platform/core/HostSettings.h"
 #include "platform/core/WindowManager.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/files/Clipboard.h"
+#include "platform/files/Registry.h"
 #include "platform/files/Volumes.h"
 #include "platform/gdi/Display.h"
+#include "platform/print/Print.h"
 #include "platform/sound/SoundMixer.h"
 #include "platform/resources/ResourceBundle.h"
 
@@ -42,6 +46,9 @@ void HeadlessTest::ResetLayer() {
     win::ResetClipboard();
     win::VolumeTable::Get().Reload();  // drives as this test's settings give them
     win::InstallResourceBundle(nullptr);
+    win::ResetDialogs();
+    win::ResetPrintSink();
+    win::UseInMemoryRegistry();  // never the real user's configuration
 }
 
 void HeadlessTest::TearDown() {

@@ -25,7 +25,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"/start=0", 0}, StartCase{"/start=  7", 7}, StartCase{"/start=\t\n9", 9},
                       StartCase{"/start=12/x", 12}, StartCase{"/start=12\\x", 12}, StartCase{"/start=12 more", 12},
                       StartCase{"/start=-2", -2}, StartCase{"/start=4x", 4}, StartCase{"/begin=4", 0},
-                      StartCase{"/start=99999999999", 0x7FFFFFFF}));
+                      StartCase{"/start=99999999999", 0x7FFFFFFF}),
+    [](const ::testing::TestParamInfo<StartCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(StartOption, LowerCasesTheCommandLineInPlaceAndKeepsTheRest) {
     std::string line = "QZ32.EXE /START=2 /Other";

@@ -223,6 +223,10 @@ TEST_P(ColourDepth, WarnsOnlyBelow256ColoursAndAboveTwo) {
 INSTANTIATE_TEST_SUITE_P(Table, ColourDepth,
                          ::testing::Values(DepthCase{4, 1, true}, DepthCase{1, 4, true}, DepthCase{8, 1, false},
                                            DepthCase{16, 1, false}, DepthCase{24, 1, false},
-                                           DepthCase{32, 1, false}, DepthCase{1, 1, false}));
+                                           DepthCase{32, 1, false}, DepthCase{1, 1, false}),
+                         [](const ::testing::TestParamInfo<DepthCase>& info) {
+                             return std::to_string(info.param.bitsPerPixel) + "bits" +
+                                    std::to_string(info.param.planes) + "planes";
+                         });
 
 }  // namespace
