@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "platform/core/HostSettings.h"
+#include "platform/core/Window.h"
 #include "platform/core/WindowManager.h"
+#include "platform/gdi/Caret.h"
 #include "platform/gdi/DisplayState.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Screenshot.h"
@@ -65,8 +67,10 @@ void InitDisplay(gdi::DisplayState& d) {
     }
 }
 
-// Areas no window covers show the desktop colour.
+// Areas no window covers show the desktop colour; a caret whose window went away goes too.
 void DesktopChanged() {
+    CaretInfo caret = GetCaretInfo();
+    if (caret.exists && !IsWindow(caret.window)) CaretWindowDestroyed(caret.window);
     gdi::DisplayState& d = gdi::Display();
     std::vector<RECT> rects = GetVisibleDesktopRects();
     if (rects.empty()) return;

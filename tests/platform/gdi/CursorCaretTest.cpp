@@ -163,9 +163,9 @@ TEST_F(Caret, DrawnInPresentedFramesButNeverIntoTheScreen) {
     AdvanceClock(GetCaretBlinkTime());
     EXPECT_TRUE(GetCaretInfo().blinkOn);
     // Destroying its window takes the caret away.
-    CaretWindowDestroyed(w);
-    EXPECT_FALSE(GetCaretInfo().exists);
     DestroyWindow(w);
+    EXPECT_FALSE(GetCaretInfo().exists);
+    EXPECT_FALSE(ShowCaret(w));
 }
 
 }  // namespace
