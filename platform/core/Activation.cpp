@@ -7,6 +7,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Window.h"
 #include "platform/core/WinErrors.h"
+#include "platform/gdi/Gdi.h"
 
 namespace win {
 
@@ -61,6 +62,8 @@ void ActivateWindow(HWND hwnd, WORD state) {
     SendMessageA(hwnd, WM_NCACTIVATE, TRUE, 0);
     if (s.active != hwnd || !Get(hwnd)) return;
     SendMessageA(hwnd, WM_ACTIVATE, MAKEWPARAM(state, 0), reinterpret_cast<LPARAM>(old && Get(old) ? old : nullptr));
+    // The newly active window may realise its palette in the foreground.
+    if (s.active == hwnd && Get(hwnd)) NotifyPaletteActivation(hwnd);
 }
 
 void ActivateNextAfter(HWND leaving) {

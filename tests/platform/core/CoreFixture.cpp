@@ -108,6 +108,7 @@ std::string MsgName(UINT msg) {
     case WM_TIMER: return "TIMER";
     case WM_SIZE: return "SIZE";
     case WM_MOVE: return "MOVE";
+    case WM_QUERYNEWPALETTE: return "QUERYNEWPALETTE";
     default: return std::to_string(msg);
     }
 }

@@ -185,6 +185,19 @@ TEST_F(InputTest, ActivationAndFocusFollowTheWindowsMessageOrder) {
     EXPECT_EQ(GetActiveWindow(), a);
 }
 
+TEST_F(InputTest, TheActivatedWindowIsAskedToRealiseItsPalette) {
+    HWND a = Popup(0, 0, 100, 100);
+    HWND b = Popup(200, 0, 100, 100);
+    ClearLog();
+    SetActiveWindow(a);
+    EXPECT_EQ(Sequence({WM_ACTIVATE, WM_QUERYNEWPALETTE}),
+              (std::vector<std::string>{"ACTIVATE@1", "ACTIVATE@0", "QUERYNEWPALETTE@0"}));
+    ClearLog();
+    InputAppActivate(false);
+    EXPECT_TRUE(Of(WM_QUERYNEWPALETTE).empty()) << "deactivation asks nobody";
+    (void)b;
+}
+
 TEST_F(InputTest, ClickingAnInactiveWindowActivatesItBeforeThePress) {
     HWND a = Popup(0, 0, 100, 100);
     HWND b = Popup(200, 0, 100, 100);
