@@ -1,0 +1,110 @@
+#include "graphics/VQPictureLoad.h"
+
+#include <cstring>
+#include <limits>
+
+#include "foundation/VQCErrors.h"
+#include "foundation/VQCMemory.h"
+#include "graphics/VQCByteSource.h"
+#include "platform/files/Files.h"
+#include "platform/files/GlobalMemory.h"
+#include "platform/gdi/GdiTypes.h"
+
+namespace {
+
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+constexpr std::uint32_t kBiRgb = 0;
+constexpr std::uint32_t kBiRle8 = 1;
+
+std::uint32_t Le32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+}  // namespace
+
+std::int16_t VQImageTypeOf(const std::uint8_t* bytes, std::size_t count) {
+    if (!bytes) return kImageUnknown;
+    if (count >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return kImageBmp;
+    if (count >= 3 && std::memcmp(bytes, "GIF", 3) == 0) return kImageGif;
+    if (count >= 8 && std::memcmp(bytes, kPngSignature, 8) == 0) return kImagePng;
+    return kImageUnknown;
+}
+
+std::int16_t GetImageFileType(const char* name, win::HFILE* fileOut) {
+    const win::HFILE file = VQOpenPictureFile(name);
+    if (fileOut) *fileOut = file;
+    if (file == win::HFILE_ERROR) return kImageUnknown;
+    std::uint8_t bytes[8] = {};
+    const win::UINT got = win::_lread(file, bytes, sizeof bytes);
+    const std::int16_t kind = VQImageTypeOf(bytes, got == win::HFILE_ERROR ? 0 : got);
+    win::_llseek(file, 0, 0);
+    return kind;
+}
+
+bool VQIsTrustedPackedDib(const void* data, std::size_t size) {
+    if (!data || size < sizeof(win::BITMAPINFOHEADER)) return false;
+    win::BITMAPINFOHEADER h;
+    std::memcpy(&h, data, sizeof h);
+    if (h.biSize < sizeof(win::BITMAPINFOHEADER) || h.biSize > size) return false;
+    if (h.biPlanes != 1 || h.biBitCount != 8) return false;
+    if (h.biWidth <= 0 || h.biWidth > std::numeric_limits<std::int16_t>::max()) return false;
+    if (h.biHeight == 0 || h.biHeight > std::numeric_limits<std::int16_t>::max() ||
+        h.biHeight < -std::numeric_limits<std::int16_t>::max())
+        return false;
+    if (h.biCompression != kBiRgb && h.biCompression != kBiRle8) return false;
+    // Compressed bitmaps are always bottom-up.
+    if (h.biCompression == kBiRle8 && h.biHeight < 0) return false;
+    const std::uint64_t colours = h.biClrUsed ? h.biClrUsed : 256;
+    const std::uint64_t bitsOffset = static_cast<std::uint64_t>(h.biSize) + colours * 4;
+    if (bitsOffset > size) return false;
+    const std::uint64_t available = size - bitsOffset;
+    if (h.biCompression == kBiRgb) {
+        const std::uint64_t stride = (static_cast<std::uint64_t>(h.biWidth) + 3) & ~std::uint64_t{3};
+        const std::uint64_t rows = h.biHeight < 0 ? -static_cast<std::int64_t>(h.biHeight) : h.biHeight;
+        return stride * rows <= available;
+    }
+    // RLE8: the data must hold at least an end code; the decoder is bounded by the block.
+    return available >= 2;
+}
+
+win::HGLOBAL ReadBmpFile(win::HFILE file, const char* name, std::int16_t* statusOut) {
+    win::HGLOBAL block = nullptr;
+    if (file != win::HFILE_ERROR) {
+        const win::LONG size = win::_llseek(file, 0, 2);
+        win::_llseek(file, 0, 0);
+        std::uint8_t header[14] = {};
+        const win::UINT got = win::_lread(file, header, sizeof header);
+        if (size > 14 && got == sizeof header && header[0] == 'B' && header[1] == 'M') {
+            const win::LONG rest = size - 14;
+            block = win::GlobalAlloc(win::GHND, static_cast<std::size_t>(rest));
+            if (!block) {
+                ErrorBoxOK(kMsgBitmapNoMemory, name ? name : "", VQGetAvailableMemoryKB());
+            } else if (void* p = win::GlobalLock(block)) {
+                const bool ok = win::_hread(file, p, rest) == rest && VQIsTrustedPackedDib(p, static_cast<std::size_t>(rest));
+                win::GlobalUnlock(block);
+                if (!ok) {
+                    win::GlobalFree(block);
+                    block = nullptr;
+                }
+            } else {
+                OhNoItsAnError(kMsgLowMemory);
+                win::GlobalFree(block);
+                block = nullptr;
+            }
+        }
+    }
+    if (!block) {
+        OhNoItsAnError(kMsgFileReadError, name ? name : "");
+        if (statusOut) *statusOut = kImageUnreadable;
+    } else if (statusOut) {
+        *statusOut = 0;
+    }
+    return block;
+}
+
+// The colour count of a 8-bit packed DIB, for callers that read Le32 fields themselves.
+[[maybe_unused]] static std::uint32_t PackedColourCount(const std::uint8_t* header) {
+    const std::uint32_t used = Le32(header + 32);
+    return used ? used : 256;
+}

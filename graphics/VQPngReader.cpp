@@ -1,0 +1,117 @@
+#include "graphics/VQPngReader.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <vector>
+
+#include "graphics/VQGraphicsHooks.h"
+#include "graphics/VQPictureSection.h"
+#include "platform/files/Files.h"
+#include "platform/gdi/Gdi.h"
+
+namespace {
+
+// Everything the libpng calls share. It lives in the caller's frame, so that nothing that
+// needs destroying lives in a frame that an error jumps out of.
+struct PngRead {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    win::HFILE file = win::HFILE_ERROR;
+    std::vector<png_bytep> rows;
+    png_color colours[256] = {};  // libpng keeps a pointer to the palette it dithers to
+    VQCDib dib;
+};
+
+void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarning(png_structp, png_const_charp) {}
+
+void PngReadData(png_structp png, png_bytep data, png_size_t length) {
+    auto* read = static_cast<PngRead*>(png_get_io_ptr(png));
+    const win::UINT got = win::_lread(read->file, data, static_cast<win::UINT>(length));
+    if (got != length) png_error(png, "short read");
+}
+
+// The current palette as libpng colours (black where there is none).
+void CurrentPaletteColours(png_color (&colours)[256]) {
+    win::PALETTEENTRY entries[256] = {};
+    if (win::HPALETTE palette = VQGraphicsPalette()) win::GetPaletteEntries(palette, 0, 256, entries);
+    for (int i = 0; i < 256; ++i) colours[i] = {entries[i].peRed, entries[i].peGreen, entries[i].peBlue};
+}
+
+// The two parts of the read that libpng may leave by its error jump hold only plain values;
+// the row table and the section are made between them.
+int ReadPngHeader(PngRead& r) {
+    if (setjmp(png_jmpbuf(r.png))) return kPngLibError;
+
+    // Sections are addressed with 16-bit sizes.
+    png_set_user_limits(r.png, 32767, 32767);
+    png_read_info(r.png, r.info);
+    const png_byte colourType = png_get_color_type(r.png, r.info);
+    const png_byte bitDepth = png_get_bit_depth(r.png, r.info);
+
+    // Palette pictures keep their indices: dithering them to their own palette would change
+    // nothing, so it is not asked for. True-colour pictures are dithered to the current
+    // palette, whatever palette they suggest.
+    if ((colourType & PNG_COLOR_MASK_COLOR) && colourType != PNG_COLOR_TYPE_PALETTE) {
+        CurrentPaletteColours(r.colours);
+        png_set_quantize(r.png, r.colours, 256, 256, nullptr, 1);
+    }
+    if (bitDepth == 16) png_set_strip_16(r.png);
+    // One byte a pixel: packed pixels are spread out with their values unchanged, and the
+    // alpha of grey pictures is dropped.
+    if (bitDepth < 8) png_set_packing(r.png);
+    if (colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_strip_alpha(r.png);
+    png_set_interlace_handling(r.png);
+    png_read_update_info(r.png, r.info);
+    return 0;
+}
+
+int ReadPngRows(PngRead& r) {
+    if (setjmp(png_jmpbuf(r.png))) return kPngLibError;
+    png_read_image(r.png, r.rows.data());
+    png_read_end(r.png, nullptr);
+    return 0;
+}
+
+int ReadPng(PngRead& r) {
+    if (const int result = ReadPngHeader(r)) return result;
+    const png_uint_32 width = png_get_image_width(r.png, r.info);
+    const png_uint_32 height = png_get_image_height(r.png, r.info);
+    const std::size_t stride = (width + 3) & ~3u;
+    // Rows wider than the section's (samples of more than a byte that no transform removed)
+    // would overrun it.
+    if (width == 0 || height == 0 || png_get_rowbytes(r.png, r.info) > stride) return kPngUnsupported;
+
+    std::uint8_t* bits = nullptr;
+    r.dib = VQCreatePictureSection(static_cast<std::int16_t>(width),
+                                   static_cast<std::int16_t>(-static_cast<int>(height)), &bits);
+    if (r.dib.IsNull() || !bits) return kPngNoMemory;
+    r.rows.resize(height);
+    for (png_uint_32 i = 0; i < height; ++i) r.rows[i] = bits + i * stride;
+    return ReadPngRows(r);
+}
+
+}  // namespace
+
+int ReadPngFile(win::HFILE file, const char*, VQCDib& out) {
+    out = VQCDib();
+    PngRead r;
+    r.file = file;
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, PngError, PngWarning);
+    if (!r.png) return kPngNoMemory;
+    r.info = png_create_info_struct(r.png);
+    if (!r.info) {
+        png_destroy_read_struct(&r.png, nullptr, nullptr);
+        return kPngNoMemory;
+    }
+    png_set_read_fn(r.png, &r, PngReadData);
+    const int result = ReadPng(r);
+    png_destroy_read_struct(&r.png, &r.info, nullptr);
+    if (result == 0) {
+        out = r.dib;
+    } else if (!r.dib.IsNull()) {
+        VQDeletePictureSection(r.dib);
+    }
+    return result;
+}
