@@ -40,10 +40,12 @@ struct FrameOutput {
         left = rowWidth;
     }
 
-    void Literal(const std::uint8_t* bytes, std::int64_t n) {
+    // Both answer false when the output ran out before the code was placed.
+    bool Literal(const std::uint8_t* bytes, std::int64_t n) {
         if constexpr (!kRows) {
             Put(pos, bytes, n);
             pos += n;
+            return pos <= outLength;
         } else {
             while (n > 0 && pos < outLength) {
                 const std::int64_t k = std::min<std::int64_t>(n, left);
@@ -54,18 +56,20 @@ struct FrameOutput {
                 left -= static_cast<std::int32_t>(k);
                 EndRowIfFull(false, 0);
             }
+            return n == 0;
         }
     }
 
     // The odd byte of a repeat goes as a literal; the pairs after it carry the value over the
     // pad bytes at a row end.
-    void Repeat(std::uint8_t v, std::int64_t n) {
+    bool Repeat(std::uint8_t v, std::int64_t n) {
         if constexpr (!kRows) {
             Fill(pos, v, n);
             pos += n;
+            return pos <= outLength;
         } else {
             if (n & 1) {
-                Literal(&v, 1);
+                if (!Literal(&v, 1)) return false;
                 --n;
             }
             while (n > 0 && pos < outLength) {
@@ -76,6 +80,7 @@ struct FrameOutput {
                 left -= static_cast<std::int32_t>(k);
                 EndRowIfFull(true, v);
             }
+            return n == 0;
         }
     }
 };
@@ -97,12 +102,12 @@ std::int16_t DecodeFrame(const std::uint8_t* source, std::int32_t sourceLength, 
             if (n == 0) return 0;
             const bool shortData = n > sourceLength - sp;
             if (shortData) n = sourceLength - sp;
-            out.Literal(source + sp, n);
+            const bool placed = out.Literal(source + sp, n);
             sp += n;
-            if (shortData) return 0;
+            if (shortData || !placed) return 0;
         } else {
             if (c == 0 || sp >= sourceLength) return 0;
-            out.Repeat(source[sp++], c);
+            if (!out.Repeat(source[sp++], c)) return 0;
         }
     }
     return out.pos == outLength ? 1 : 0;
