@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/VQCMungeArchive.h"
 #include "foundation/VQFoundationHooks.h"
 #include "platform/files/CStdio.h"
 #include "platform/files/Files.h"
@@ -70,6 +71,18 @@ std::int16_t VQCMemoryByteSource::LoadFromFile(win::HFILE file, std::int16_t clo
     return ok;
 }
 
+std::int16_t VQCMemoryByteSource::LoadFromStream(VQCMungeStream* stream) {
+    if (!stream) return 0;
+    const auto size = static_cast<std::int64_t>(stream->DataSize());
+    if (size > 0x7FFFFFFF || !Allocate(static_cast<std::int32_t>(size))) return 0;
+    stream->Seek(0, 0);
+    if (size > 0 && stream->Read(const_cast<std::uint8_t*>(m_Start), static_cast<std::int32_t>(size)) != size) {
+        Free();
+        return 0;
+    }
+    return 1;
+}
+
 std::int16_t VQCMemoryByteSource::Open(const char* name) {
     const win::HFILE file = VQOpenPictureFile(name);
     if (file == win::HFILE_ERROR) return 0;
@@ -125,4 +138,36 @@ std::int32_t VQCFileByteSource::Seek(std::int32_t offset, int whence) {
     const int origin = whence == 1 ? SEEK_CUR : whence == 2 ? SEEK_END : SEEK_SET;
     if (std::fseek(m_File, offset, origin) != 0) return -1;
     return static_cast<std::int32_t>(std::ftell(m_File));
+}
+
+// ---- archive member ----------------------------------------------------------------------------
+
+std::int16_t VQCStreamByteSource::SetStream(VQCMungeStream* stream) {
+    m_Stream = stream;
+    return stream ? 1 : 0;
+}
+
+int VQCStreamByteSource::GetByte() {
+    std::uint8_t byte = 0;
+    if (!m_Stream || m_Stream->Read(&byte, 1) != 1) return -1;
+    return byte;
+}
+
+std::int32_t VQCStreamByteSource::ReadCount(void* buffer, std::int32_t n) {
+    if (!m_Stream || n <= 0 || !buffer) return 0;
+    const std::int32_t got = m_Stream->Read(buffer, n);
+    return got > 0 ? got : 0;
+}
+
+std::int32_t VQCStreamByteSource::Seek(std::int32_t offset, int whence) {
+    if (!m_Stream) return -1;
+    const std::int64_t size = m_Stream->DataSize();
+    std::int64_t base = 0;
+    if (whence == 1) {
+        base = m_Stream->GetPosition();
+    } else if (whence == 2) {
+        base = size;
+    }
+    const std::int64_t target = std::clamp<std::int64_t>(base + offset, 0, size);
+    return m_Stream->Seek(static_cast<std::int32_t>(target), 0);
 }

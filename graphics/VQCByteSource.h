@@ -51,7 +51,7 @@ public:
 
     // The whole file from its start; closeAfter 1 closes the file afterwards (also on failure).
     std::int16_t LoadFromFile(win::HFILE file, std::int16_t closeAfter);
-    // The whole member from its start.
+    // The whole member from its start; a short read fails.
     std::int16_t LoadFromStream(VQCMungeStream* stream);
 
     std::int32_t GetSize() const { return m_Size; }
@@ -101,9 +101,9 @@ public:
     int GetByte() override;
     void Read(void* buffer, std::int32_t n) override { ReadCount(buffer, n); }
     std::int32_t ReadCount(void* buffer, std::int32_t n) override;
+    // Member streams seek from their start: positions are kept between the start and the end.
     std::int32_t Seek(std::int32_t offset, int whence) override;
 
 private:
     VQCMungeStream* m_Stream = nullptr;
-    std::int32_t m_Position = 0;
 };

@@ -305,3 +305,15 @@ VQCDib ReadGifFile(win::HFILE file, const char* name, std::int16_t* statusOut, s
     }
     return DecodeGif(std::move(stream), statusOut);
 }
+
+VQCDib ReadGifStream(VQCMungeStream* stream, std::int16_t mode) {
+    if (!stream) return VQCDib();
+    std::int16_t status = 0;
+    if (mode == 0) {
+        auto memory = std::make_unique<VQCMemoryByteSource>();
+        if (memory->LoadFromStream(stream)) return DecodeGif(std::move(memory), &status);
+    }
+    auto source = std::make_unique<VQCStreamByteSource>();
+    source->SetStream(stream);
+    return DecodeGif(std::move(source), &status);
+}

@@ -4,8 +4,11 @@
 #include <limits>
 
 #include "foundation/VQCErrors.h"
+#include "foundation/VQCMungeArchive.h"
 #include "foundation/VQCMemory.h"
 #include "graphics/VQCByteSource.h"
+#include "graphics/VQGifReader.h"
+#include "graphics/VQGraphicsHooks.h"
 #include "platform/files/Files.h"
 #include "platform/files/GlobalMemory.h"
 #include "platform/gdi/GdiTypes.h"
@@ -16,9 +19,9 @@ constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A
 constexpr std::uint32_t kBiRgb = 0;
 constexpr std::uint32_t kBiRle8 = 1;
 
-std::uint32_t Le32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+std::function<VQCMungeArchive*()>& ArchiveSource() {
+    static std::function<VQCMungeArchive*()> source;
+    return source;
 }
 
 }  // namespace
@@ -103,8 +106,62 @@ win::HGLOBAL ReadBmpFile(win::HFILE file, const char* name, std::int16_t* status
     return block;
 }
 
-// The colour count of a 8-bit packed DIB, for callers that read Le32 fields themselves.
-[[maybe_unused]] static std::uint32_t PackedColourCount(const std::uint8_t* header) {
-    const std::uint32_t used = Le32(header + 32);
-    return used ? used : 256;
+std::int16_t GetImageStreamType(VQCMungeStream* stream) {
+    if (!stream) return kImageUnknown;
+    std::uint8_t bytes[8] = {};
+    const std::int32_t got = stream->Read(bytes, sizeof bytes);
+    stream->Seek(0, 0);
+    return got == static_cast<std::int32_t>(sizeof bytes) ? VQImageTypeOf(bytes, sizeof bytes) : kImageUnknown;
+}
+
+win::HGLOBAL ReadBmpStream(VQCMungeStream* stream) {
+    if (!stream) return nullptr;
+    const char* name = stream->m_Name.GetText();
+    win::HGLOBAL block = nullptr;
+    std::uint8_t header[14] = {};
+    if (stream->Read(header, sizeof header) == static_cast<std::int32_t>(sizeof header) && header[0] == 'B' &&
+        header[1] == 'M') {
+        const std::int64_t rest = static_cast<std::int64_t>(stream->DataSize()) - stream->GetPosition();
+        if (rest > 0 && rest <= 0x7FFFFFFF) {
+            block = win::GlobalAlloc(win::GHND, static_cast<std::size_t>(rest));
+            if (!block) {
+                ErrorBoxOK(kMsgBitmapNoMemory, name ? name : "", VQGetAvailableMemoryKB());
+            } else if (void* p = win::GlobalLock(block)) {
+                const bool ok = stream->Read(p, static_cast<std::int32_t>(rest)) == rest &&
+                                VQIsTrustedPackedDib(p, static_cast<std::size_t>(rest));
+                win::GlobalUnlock(block);
+                if (!ok) {
+                    win::GlobalFree(block);
+                    block = nullptr;
+                }
+            } else {
+                OhNoItsAnError(kMsgLowMemory);
+                win::GlobalFree(block);
+                block = nullptr;
+            }
+        }
+    }
+    if (!block) OhNoItsAnError(kMsgFileReadError, name ? name : "");
+    return block;
+}
+
+void VQSetPictureArchive(std::function<VQCMungeArchive*()> archive) { ArchiveSource() = std::move(archive); }
+
+VQCDib LoadImageFromData(const char* name) {
+    const auto& source = ArchiveSource();
+    VQCMungeArchive* archive = source ? source() : nullptr;
+    if (!archive || !name) return VQCDib();
+    VQCMungeFileStream stream(name, archive);
+    if (!stream.m_Entry) return VQCDib();
+    switch (GetImageStreamType(&stream)) {
+    case kImageBmp: {
+        win::HGLOBAL block = ReadBmpStream(&stream);
+        if (!block) return VQCDib();
+        VQCDib dib = VQCDib::FromPackedDib(block, VQGraphicsPalette());
+        win::GlobalFree(block);
+        return dib;
+    }
+    case kImageGif: return ReadGifStream(&stream, 0);
+    default: return VQCDib();
+    }
 }
