@@ -35,6 +35,7 @@ TEST_F(ClickFilter, APlainClickReachesThePageAndBecomesTheLastClickPoint) {
 
 TEST_F(ClickFilter, AClickThatCannotActivateLeavesTheFocusPage) {
     mainPage.hitActivates = 0;
+    engine.focus = nullptr;
     Click(main, 5, 5, true);
     Pump();
     EXPECT_EQ(engine.focus, nullptr);

@@ -243,6 +243,10 @@ protected:
         mainPage.hwnd = main;
         engine.pages.push_back(&mainPage);
         win::ShowWindow(main, win::SW_SHOW);
+        // The window was activated before it had a page; the user's switching away and back
+        // activates it with its page.
+        win::InputAppActivate(false);
+        win::InputAppActivate(true);
         Pump();
         engine.log.clear();
     }
