@@ -11,6 +11,7 @@
 #include "foundation/VQFoundationHooks.h"
 #include "graphics/VQCDCPool.h"
 #include "graphics/VQGraphicsHooks.h"
+#include "platform/files/Files.h"
 #include "platform/gdi/Gdi.h"
 
 namespace pictest {
@@ -52,6 +53,82 @@ RgbImage MakeGradient(int width, int height) {
         }
     }
     return image;
+}
+
+namespace {
+
+void Le16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void Le32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    Le16(out, v & 0xFFFF);
+    Le16(out, v >> 16);
+}
+void Be32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> MakeBmp(int width, int height, const std::vector<std::uint8_t>& indices, bool topDown) {
+    const int stride = (width + 3) & ~3;
+    std::vector<std::uint8_t> out = {'B', 'M'};
+    Le32(out, static_cast<std::uint32_t>(14 + 40 + 1024 + stride * height));
+    Le32(out, 0);
+    Le32(out, 14 + 40 + 1024);
+    Le32(out, 40);
+    Le32(out, static_cast<std::uint32_t>(width));
+    Le32(out, static_cast<std::uint32_t>(topDown ? -height : height));
+    Le16(out, 1);
+    Le16(out, 8);
+    Le32(out, 0);
+    Le32(out, static_cast<std::uint32_t>(stride * height));
+    Le32(out, 2835);
+    Le32(out, 2835);
+    Le32(out, 256);
+    Le32(out, 256);
+    for (int i = 0; i < 256; ++i) {
+        const win::PALETTEENTRY e = PictureTest::Colour(i);
+        out.insert(out.end(), {e.peBlue, e.peGreen, e.peRed, 0});
+    }
+    for (int row = 0; row < height; ++row) {
+        const int y = topDown ? row : height - 1 - row;
+        const auto begin = indices.begin() + static_cast<std::ptrdiff_t>(y) * width;
+        out.insert(out.end(), begin, begin + width);
+        out.insert(out.end(), static_cast<std::size_t>(stride - width), 0);
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> MakeIndices(int width, int height, int seed) {
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) out[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>((x * 3 + y * 7 + seed) % 256);
+    return out;
+}
+
+std::vector<std::uint8_t> MakeArchive(const std::vector<ArchiveMember>& members) {
+    std::vector<std::uint8_t> out;
+    std::vector<std::uint32_t> offsets;
+    for (const ArchiveMember& m : members) {
+        offsets.push_back(static_cast<std::uint32_t>(out.size()));
+        out.insert(out.end(), m.data.begin(), m.data.end());
+    }
+    const auto directory = static_cast<std::uint32_t>(out.size());
+    Be32(out, static_cast<std::uint32_t>(members.size()));
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const ArchiveMember& m = members[i];
+        out.push_back(static_cast<std::uint8_t>(m.name.size() >> 8));
+        out.push_back(static_cast<std::uint8_t>(m.name.size()));
+        out.insert(out.end(), m.name.begin(), m.name.end());
+        Be32(out, 0);
+        Be32(out, 0);
+        Be32(out, static_cast<std::uint32_t>(m.data.size()));
+        Be32(out, offsets[i]);
+    }
+    Be32(out, directory);
+    return out;
 }
 
 void PictureTest::SetUp() {
@@ -128,6 +205,11 @@ bool PictureTest::Convert(const std::string& arguments) {
         return false;
     }
     return true;
+}
+
+win::HFILE PictureTest::OpenForRead(const std::string& path) {
+    win::OFSTRUCT of{};
+    return win::OpenFile(path.c_str(), &of, win::OF_READ);
 }
 
 std::vector<int> PictureTest::TakeReports() {

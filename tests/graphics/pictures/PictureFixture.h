@@ -29,13 +29,30 @@ RgbImage MakePattern(int width, int height, int colours, std::uint32_t seed = 1)
 // Smooth true-colour picture (gradients), for dithering.
 RgbImage MakeGradient(int width, int height);
 
+// An 8-bit .bmp file (with its 14-byte file header) of `indices` (row 0 at the top) and a
+// 256-entry colour table of PictureTest::Colour; stored top-down when asked.
+std::vector<std::uint8_t> MakeBmp(int width, int height, const std::vector<std::uint8_t>& indices,
+                                  bool topDown = false);
+// Indices that differ from pixel to pixel: (x * 3 + y * 7 + seed) % 256.
+std::vector<std::uint8_t> MakeIndices(int width, int height, int seed = 0);
+
+struct ArchiveMember {
+    std::string name;
+    std::vector<std::uint8_t> data;
+};
+// An archive file of the members (given in name order).
+std::vector<std::uint8_t> MakeArchive(const std::vector<ArchiveMember>& members);
+
 class PictureTest : public qz32test::HeadlessTest {
+public:
+    // Entry i of the current palette.
+    static win::PALETTEENTRY Colour(int i);
+
 protected:
     void SetUp() override;
     void TearDown() override;
 
     win::HPALETTE Palette() const { return m_Palette; }
-    static win::PALETTEENTRY Colour(int i);
 
     // A path in the test's folder.
     std::string Path(const std::string& name) const { return HomeDir() + "/" + name; }
@@ -46,6 +63,8 @@ protected:
     // Runs ImageMagick's convert with the arguments (our own fixed texts); fails the test
     // when it does not succeed.
     static bool Convert(const std::string& arguments);
+    // Opens a file for reading with the layer's OpenFile.
+    static win::HFILE OpenForRead(const std::string& path);
 
     // The ids OhNoItsAnError reported since the last call.
     std::vector<int> TakeReports();
