@@ -58,7 +58,8 @@ bool ToInt(const std::string& s, int& v) {
     if (s.empty() || s.size() > 6) return false;
     char* end = nullptr;
     long n = std::strtol(s.c_str(), &end, 10);
-    if (*end != '\0' || n < -4096 || n > 4096) return false;
+    // Control ids run to 65535 (the about box's text is 6001); coordinates stay far below.
+    if (*end != '\0' || n < -4096 || n > 65535) return false;
     v = static_cast<int>(n);
     return true;
 }
