@@ -24,6 +24,29 @@ std::function<VQCMungeArchive*()>& ArchiveSource() {
     return source;
 }
 
+// The packed DIB after a .bmp file header: `rest` bytes that `read` delivers into a movable
+// block, checked before it is handed out (unlocked). Null when it cannot be had or trusted.
+template <class Read>
+win::HGLOBAL ReadPackedDib(std::int64_t rest, const char* name, Read read) {
+    if (rest <= 0 || rest > 0x7FFFFFFF) return nullptr;
+    win::HGLOBAL block = win::GlobalAlloc(win::GHND, static_cast<std::size_t>(rest));
+    if (!block) {
+        ErrorBoxOK(kMsgBitmapNoMemory, name ? name : "", VQGetAvailableMemoryKB());
+        return nullptr;
+    }
+    void* p = win::GlobalLock(block);
+    if (!p) {
+        OhNoItsAnError(kMsgLowMemory);
+        win::GlobalFree(block);
+        return nullptr;
+    }
+    const bool ok = read(p, static_cast<std::int32_t>(rest)) && VQIsTrustedPackedDib(p, static_cast<std::size_t>(rest));
+    win::GlobalUnlock(block);
+    if (ok) return block;
+    win::GlobalFree(block);
+    return nullptr;
+}
+
 }  // namespace
 
 std::int16_t VQImageTypeOf(const std::uint8_t* bytes, std::size_t count) {
@@ -79,22 +102,7 @@ win::HGLOBAL ReadBmpFile(win::HFILE file, const char* name, std::int16_t* status
         std::uint8_t header[14] = {};
         const win::UINT got = win::_lread(file, header, sizeof header);
         if (size > 14 && got == sizeof header && header[0] == 'B' && header[1] == 'M') {
-            const win::LONG rest = size - 14;
-            block = win::GlobalAlloc(win::GHND, static_cast<std::size_t>(rest));
-            if (!block) {
-                ErrorBoxOK(kMsgBitmapNoMemory, name ? name : "", VQGetAvailableMemoryKB());
-            } else if (void* p = win::GlobalLock(block)) {
-                const bool ok = win::_hread(file, p, rest) == rest && VQIsTrustedPackedDib(p, static_cast<std::size_t>(rest));
-                win::GlobalUnlock(block);
-                if (!ok) {
-                    win::GlobalFree(block);
-                    block = nullptr;
-                }
-            } else {
-                OhNoItsAnError(kMsgLowMemory);
-                win::GlobalFree(block);
-                block = nullptr;
-            }
+            block = ReadPackedDib(size - 14, name, [file](void* p, std::int32_t n) { return win::_hread(file, p, n) == n; });
         }
     }
     if (!block) {
@@ -122,24 +130,7 @@ win::HGLOBAL ReadBmpStream(VQCMungeStream* stream) {
     if (stream->Read(header, sizeof header) == static_cast<std::int32_t>(sizeof header) && header[0] == 'B' &&
         header[1] == 'M') {
         const std::int64_t rest = static_cast<std::int64_t>(stream->DataSize()) - stream->GetPosition();
-        if (rest > 0 && rest <= 0x7FFFFFFF) {
-            block = win::GlobalAlloc(win::GHND, static_cast<std::size_t>(rest));
-            if (!block) {
-                ErrorBoxOK(kMsgBitmapNoMemory, name ? name : "", VQGetAvailableMemoryKB());
-            } else if (void* p = win::GlobalLock(block)) {
-                const bool ok = stream->Read(p, static_cast<std::int32_t>(rest)) == rest &&
-                                VQIsTrustedPackedDib(p, static_cast<std::size_t>(rest));
-                win::GlobalUnlock(block);
-                if (!ok) {
-                    win::GlobalFree(block);
-                    block = nullptr;
-                }
-            } else {
-                OhNoItsAnError(kMsgLowMemory);
-                win::GlobalFree(block);
-                block = nullptr;
-            }
-        }
+        block = ReadPackedDib(rest, name, [stream](void* p, std::int32_t n) { return stream->Read(p, n) == n; });
     }
     if (!block) OhNoItsAnError(kMsgFileReadError, name ? name : "");
     return block;

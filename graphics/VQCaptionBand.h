@@ -1,0 +1,17 @@
+// Captioned copies of a page picture, for printing and the clipboard: the picture with a white
+// band below it holding one or two centred caption lines, or the string table's notice line.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/VQCDib.h"
+
+constexpr int kMsgPictureNotice = 6000;
+
+// The picture with a 40-pixel band carrying string-table text 6000.
+VQCDib AddNoticeBand(const VQCDib& dib, std::int16_t deleteOriginal);
+// The picture with a 40-pixel band per caption line (the second only when it is not empty).
+// The result is at least as wide as each line; the picture stays at the top left.
+VQCDib AddCaptionBand(const VQCDib& dib, const char* caption1, const char* caption2, std::int16_t deleteOriginal);
+// 1 for Japanese, Korean and traditional Chinese (language ids 1041, 1042 and 1028).
+std::int16_t IsFarEastLanguage();
