@@ -216,20 +216,25 @@ void CopyRowsTransparent(std::uint8_t* dest, std::int32_t destStride, const std:
         dest += static_cast<std::ptrdiff_t>(destStride) * (rows - 1);
         step = -step;
     }
-    const std::uint32_t keyWord = 0x01010101u * key;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    const std::uint64_t keyWord = 0x0101010101010101ull * key;
     for (std::int32_t r = 0; r < rows; ++r) {
         std::int32_t i = 0;
-        // Groups of four: a group holding no key byte is copied whole.
-        for (; i + 4 <= width; i += 4) {
-            std::uint32_t w;
-            std::memcpy(&w, source + i, 4);
-            const std::uint32_t t = w ^ keyWord;
-            const bool anyKey = ((t - 0x01010101u) & ~t & 0x80808080u) != 0;
-            if (!anyKey) {
-                std::memcpy(dest + i, &w, 4);
-            } else {
-                for (int j = 0; j < 4; ++j)
-                    if (source[i + j] != key) dest[i + j] = source[i + j];
+        // Eight bytes at a time: a byte mask of the source bytes that are not the key (exact,
+        // no borrow between bytes), and a blend of source and destination through it.
+        for (; i + 8 <= width; i += 8) {
+            std::uint64_t w, d;
+            std::memcpy(&w, source + i, 8);
+            const std::uint64_t t = w ^ keyWord;
+            const std::uint64_t notKey = (((t & kLow7) + kLow7) | t) & kHigh;
+            if (notKey == kHigh) {
+                std::memcpy(dest + i, &w, 8);
+            } else if (notKey != 0) {
+                const std::uint64_t m = (notKey >> 7) * 0xFF;
+                std::memcpy(&d, dest + i, 8);
+                d = (w & m) | (d & ~m);
+                std::memcpy(dest + i, &d, 8);
             }
         }
         for (; i < width; ++i)

@@ -196,6 +196,30 @@ TEST(RowCopies, TransparentKeyInWordsAndTail) {
     EXPECT_EQ(none, Bytes(11, 0));
 }
 
+TEST(RowCopies, TransparentMatchesABytewiseCopyForEveryWidthAndKey) {
+    std::uint32_t seed = 99;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::uint8_t>(seed >> 24);
+    };
+    for (int width = 1; width <= 40; ++width) {
+        for (int key : {0, 1, 127, 128, 200, 255}) {
+            // Few distinct values, so that keys, near-keys (one bit off) and runs all occur.
+            Bytes src(static_cast<std::size_t>(width) * 3), dst(src.size()), want;
+            for (auto& b : src) {
+                const int pick = next() % 4;
+                b = static_cast<std::uint8_t>(pick == 0 ? key : pick == 1 ? key ^ 1 : pick == 2 ? key ^ 0x80 : next());
+            }
+            for (auto& b : dst) b = next();
+            want = dst;
+            for (std::size_t i = 0; i < src.size(); ++i)
+                if (src[i] != key) want[i] = src[i];
+            CopyRowsTransparent(dst.data(), width, src.data(), width, width, 3, 0, static_cast<std::uint8_t>(key));
+            ASSERT_EQ(dst, want) << "width " << width << " key " << key;
+        }
+    }
+}
+
 TEST(Dissolve, ThreeBitRegisterVisitsEveryPositionOnce) {
     Bytes src(8);
     for (int i = 0; i < 8; ++i) src[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(100 + i);

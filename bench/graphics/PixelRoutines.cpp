@@ -1,0 +1,183 @@
+// The inner loops on a 640x480 picture: the transparent-key row copy and RLE8 and frame-RLE
+// decoding, each beside memcpy of the same bytes.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "graphics/VQPixelRoutines.h"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr std::size_t kBytes = static_cast<std::size_t>(kWidth) * kHeight;
+
+// A picture with long runs (sky, ground), medium runs and a noisy band, about a quarter key.
+std::vector<std::uint8_t> Picture() {
+    std::vector<std::uint8_t> p(kBytes);
+    std::uint32_t seed = 7;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            std::uint8_t v;
+            if (y < 160) v = static_cast<std::uint8_t>(20 + y / 16);
+            else if (y < 320) v = (x / 24) % 4 == 0 ? 200 : static_cast<std::uint8_t>(40 + (x / 12) % 30);
+            else {
+                seed = seed * 1103515245u + 12345u;
+                v = static_cast<std::uint8_t>(60 + ((seed >> 16) % 90));
+            }
+            p[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] = v;
+        }
+    return p;
+}
+
+// RLE8 of the picture, bottom row first: runs of 3 or more encoded, the rest absolute.
+std::vector<std::uint8_t> EncodeRle8(const std::vector<std::uint8_t>& p) {
+    std::vector<std::uint8_t> out;
+    for (int y = kHeight - 1; y >= 0; --y) {
+        const std::uint8_t* row = p.data() + static_cast<std::size_t>(y) * kWidth;
+        int x = 0;
+        while (x < kWidth) {
+            int run = 1;
+            while (x + run < kWidth && run < 255 && row[x + run] == row[x]) ++run;
+            if (run >= 3) {
+                out.push_back(static_cast<std::uint8_t>(run));
+                out.push_back(row[x]);
+                x += run;
+                continue;
+            }
+            int lit = 0;
+            while (x + lit < kWidth && lit < 255) {
+                const int at = x + lit;
+                if (at + 2 < kWidth && row[at] == row[at + 1] && row[at] == row[at + 2]) break;
+                ++lit;
+            }
+            if (lit < 3) {
+                for (int i = 0; i < lit; ++i) {
+                    out.push_back(1);
+                    out.push_back(row[x + i]);
+                }
+            } else {
+                out.push_back(0);
+                out.push_back(static_cast<std::uint8_t>(lit));
+                out.insert(out.end(), row + x, row + x + lit);
+                if (lit & 1) out.push_back(0);
+            }
+            x += lit;
+        }
+        out.push_back(0);
+        out.push_back(0);
+    }
+    out.push_back(0);
+    out.push_back(1);
+    return out;
+}
+
+// Frame RLE of the picture: repeats of 2 or more, literals of up to 127.
+std::vector<std::uint8_t> EncodeFrame(const std::vector<std::uint8_t>& p) {
+    std::vector<std::uint8_t> out;
+    std::size_t i = 0;
+    while (i < p.size()) {
+        std::size_t run = 1;
+        while (i + run < p.size() && run < 127 && p[i + run] == p[i]) ++run;
+        if (run >= 2) {
+            out.push_back(static_cast<std::uint8_t>(run));
+            out.push_back(p[i]);
+            i += run;
+            continue;
+        }
+        std::size_t lit = 0;
+        while (i + lit < p.size() && lit < 127 && !(i + lit + 1 < p.size() && p[i + lit] == p[i + lit + 1])) ++lit;
+        if (lit == 0) lit = 1;
+        out.push_back(static_cast<std::uint8_t>(0x80 | lit));
+        out.insert(out.end(), p.begin() + static_cast<std::ptrdiff_t>(i), p.begin() + static_cast<std::ptrdiff_t>(i + lit));
+        i += lit;
+    }
+    return out;
+}
+
+void BM_Memcpy640x480(benchmark::State& state) {
+    const auto src = Picture();
+    std::vector<std::uint8_t> dst(kBytes);
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), kBytes);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBytes));
+}
+BENCHMARK(BM_Memcpy640x480);
+
+void BM_CopyRows640x480(benchmark::State& state) {
+    const auto src = Picture();
+    std::vector<std::uint8_t> dst(kBytes);
+    for (auto _ : state) {
+        CopyRows(dst.data(), kWidth, src.data(), kWidth, kWidth, kHeight, 1);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBytes));
+}
+BENCHMARK(BM_CopyRows640x480);
+
+void BM_CopyRowsTransparent640x480(benchmark::State& state) {
+    const auto src = Picture();
+    std::vector<std::uint8_t> dst(kBytes, 1);
+    for (auto _ : state) {
+        CopyRowsTransparent(dst.data(), kWidth, src.data(), kWidth, kWidth, kHeight, 0, 200);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBytes));
+}
+BENCHMARK(BM_CopyRowsTransparent640x480);
+
+void BM_Rle8Expand640x480(benchmark::State& state) {
+    const auto picture = Picture();
+    const auto rle = EncodeRle8(picture);
+    win::BITMAPINFOHEADER h;
+    h.biSize = 40;
+    h.biWidth = kWidth;
+    h.biHeight = kHeight;
+    h.biPlanes = 1;
+    h.biBitCount = 8;
+    h.biCompression = win::BI_RLE8;
+    std::vector<std::uint8_t> dst(kBytes);
+    if (!Rle8Expand(&h, dst.data(), rle.data(), static_cast<std::int32_t>(kBytes), 1,
+                    static_cast<std::int32_t>(rle.size())) ||
+        dst != picture) {
+        state.SkipWithError("RLE8 round trip differs");
+        return;
+    }
+    for (auto _ : state) {
+        Rle8Expand(&h, dst.data(), rle.data(), static_cast<std::int32_t>(kBytes), 1, static_cast<std::int32_t>(rle.size()));
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBytes));
+    state.counters["compressed"] = static_cast<double>(rle.size());
+}
+BENCHMARK(BM_Rle8Expand640x480);
+
+void BM_RleDecodeFrame640x480(benchmark::State& state) {
+    const auto picture = Picture();
+    const auto rle = EncodeFrame(picture);
+    std::vector<std::uint8_t> dst(kBytes);
+    if (!RleDecode(rle.data(), static_cast<std::int32_t>(rle.size()), static_cast<std::int32_t>(kBytes), dst.data()) ||
+        dst != picture) {
+        state.SkipWithError("frame RLE round trip differs");
+        return;
+    }
+    for (auto _ : state) {
+        RleDecode(rle.data(), static_cast<std::int32_t>(rle.size()), static_cast<std::int32_t>(kBytes), dst.data());
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBytes));
+}
+BENCHMARK(BM_RleDecodeFrame640x480);
+
+}  // namespace
+
+BENCHMARK_MAIN();
