@@ -1,6 +1,7 @@
 // PNG loading against libpng's own reading of files ImageMagick wrote, and on broken files.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <csetjmp>
@@ -259,6 +260,34 @@ std::size_t IdatData(const Bytes& b) {
         p += 12 + length;
     }
     return b.size();
+}
+
+// The file with a chunk put in front of the first IDAT.
+Bytes WithChunk(const Bytes& b, const char* type, const Bytes& data) {
+    const std::size_t at = IdatData(b) - 8;
+    Bytes chunk;
+    for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<std::uint8_t>(data.size() >> shift));
+    chunk.insert(chunk.end(), type, type + 4);
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    const uLong crc = crc32(0, chunk.data() + 4, static_cast<uInt>(chunk.size() - 4));
+    for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<std::uint8_t>(crc >> shift));
+    Bytes out(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(at));
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    out.insert(out.end(), b.begin() + static_cast<std::ptrdiff_t>(at), b.end());
+    return out;
+}
+
+TEST_F(PngTest, TrueColourWithASuggestedPaletteIsStillDitheredToTheCurrentOne) {
+    const std::string plain = Make(Source::Gradient, "PNG24");
+    Bytes suggestion;
+    for (int i = 0; i < 16; ++i) suggestion.insert(suggestion.end(), {static_cast<std::uint8_t>(i * 16), 0, 0});
+    const std::string path = Path("suggested.png");
+    WriteBytes(path, WithChunk(ReadBytes(plain), "PLTE", suggestion));
+    ASSERT_EQ(LibpngRead(path, m_Colours).palette.size(), 16u);
+    int result = -1;
+    const VQCDib dib = Load(path, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Pixels(dib), Pixels(Load(plain)));
 }
 
 class PngBroken : public PngTest, public ::testing::WithParamInterface<BrokenCase> {};

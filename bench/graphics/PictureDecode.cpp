@@ -1,0 +1,196 @@
+// Decoding a 640x480 8-bit GIF with our reader beside giflib's DGifSlurp of the same file, and
+// a 640x480 palette PNG with our loader beside a plain libpng read to indices. Both sides read
+// the file from disk each time. The ratios of the mean times are printed at the end.
+#include <benchmark/benchmark.h>
+#include <gif_lib.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/VQFoundationHooks.h"
+#include "graphics/VQCDCPool.h"
+#include "graphics/VQGifReader.h"
+#include "graphics/VQPngReader.h"
+#include "platform/files/Files.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/host/headless/HeadlessHost.h"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+// A picture-like image: smooth areas, edges and a noisy strip, in 256 indices.
+std::vector<std::uint8_t> MakeIndices() {
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(kWidth) * kHeight);
+    std::uint32_t state = 7;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            std::uint8_t v;
+            if (y < kHeight / 3) {
+                v = static_cast<std::uint8_t>((x / 8 + y / 16) % 64 + 10);
+            } else if (y < 2 * kHeight / 3) {
+                v = static_cast<std::uint8_t>(((x - 320) * (x - 320) + (y - 240) * (y - 240)) / 400 % 200 + 20);
+            } else {
+                state = state * 1103515245u + 12345u;
+                v = static_cast<std::uint8_t>(((x / 4) * 3 + ((state >> 16) & 7)) % 236 + 10);
+            }
+            out[static_cast<std::size_t>(y) * kWidth + x] = v;
+        }
+    return out;
+}
+
+std::string TempName(const char* ext) { return "/tmp/qz32-bench-" + std::to_string(::getpid()) + ext; }
+
+void WriteGif(const std::string& path, const std::vector<std::uint8_t>& pixels) {
+    int error = 0;
+    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+    GifColorType colours[256];
+    for (int i = 0; i < 256; ++i) colours[i] = {static_cast<GifByteType>(i), static_cast<GifByteType>(i * 3), static_cast<GifByteType>(255 - i)};
+    ColorMapObject* map = GifMakeMapObject(256, colours);
+    EGifPutScreenDesc(gif, kWidth, kHeight, 8, 0, map);
+    EGifPutImageDesc(gif, 0, 0, kWidth, kHeight, false, nullptr);
+    for (int y = 0; y < kHeight; ++y)
+        EGifPutLine(gif, const_cast<GifPixelType*>(&pixels[static_cast<std::size_t>(y) * kWidth]), kWidth);
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+}
+
+void WritePng(const std::string& path, const std::vector<std::uint8_t>& pixels) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_color colours[256];
+    for (int i = 0; i < 256; ++i) colours[i] = {static_cast<png_byte>(i), static_cast<png_byte>(i * 3), static_cast<png_byte>(255 - i)};
+    png_set_PLTE(png, info, colours, 256);
+    png_write_info(png, info);
+    for (int y = 0; y < kHeight; ++y) png_write_row(png, &pixels[static_cast<std::size_t>(y) * kWidth]);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+}
+
+struct Files {
+    std::string gif = TempName(".gif");
+    std::string png = TempName(".png");
+    Files() {
+        win::HeadlessHost::Options options;
+        options.closeAtEnd = false;
+        win::SetHost(std::make_unique<win::HeadlessHost>(options));
+        VQCDCPool::Init(4);
+        const std::vector<std::uint8_t> pixels = MakeIndices();
+        WriteGif(gif, pixels);
+        WritePng(png, pixels);
+    }
+    ~Files() {
+        std::remove(gif.c_str());
+        std::remove(png.c_str());
+    }
+};
+
+Files& TheFiles() {
+    static Files files;
+    return files;
+}
+
+void BM_GifOurs(benchmark::State& state) {
+    const std::string& path = TheFiles().gif;
+    for (auto _ : state) {
+        win::OFSTRUCT of{};
+        const win::HFILE file = win::OpenFile(path.c_str(), &of, win::OF_READ);
+        std::int16_t status = 0;
+        VQCDib dib = ReadGifFile(file, path.c_str(), &status, 0);
+        win::_lclose(file);
+        if (dib.IsNull()) state.SkipWithError("GIF not decoded");
+        benchmark::DoNotOptimize(dib.GetBitsPointer());
+        win::DeleteObject(dib.GetHandle());
+    }
+}
+BENCHMARK(BM_GifOurs)->Unit(benchmark::kMillisecond);
+
+void BM_GifGiflibSlurp(benchmark::State& state) {
+    const std::string& path = TheFiles().gif;
+    for (auto _ : state) {
+        int error = 0;
+        GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+        if (!gif || DGifSlurp(gif) != GIF_OK) state.SkipWithError("giflib failed");
+        benchmark::DoNotOptimize(gif->SavedImages[0].RasterBits);
+        DGifCloseFile(gif, &error);
+    }
+}
+BENCHMARK(BM_GifGiflibSlurp)->Unit(benchmark::kMillisecond);
+
+void BM_PngOurs(benchmark::State& state) {
+    const std::string& path = TheFiles().png;
+    for (auto _ : state) {
+        win::OFSTRUCT of{};
+        const win::HFILE file = win::OpenFile(path.c_str(), &of, win::OF_READ);
+        VQCDib dib;
+        if (ReadPngFile(file, path.c_str(), dib) != 0) state.SkipWithError("PNG not decoded");
+        win::_lclose(file);
+        benchmark::DoNotOptimize(dib.GetBitsPointer());
+        win::DeleteObject(dib.GetHandle());
+    }
+}
+BENCHMARK(BM_PngOurs)->Unit(benchmark::kMillisecond);
+
+void BM_PngLibpngIndices(benchmark::State& state) {
+    const std::string& path = TheFiles().png;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+    std::vector<png_bytep> rows(kHeight);
+    for (int y = 0; y < kHeight; ++y) rows[static_cast<std::size_t>(y)] = &pixels[static_cast<std::size_t>(y) * kWidth];
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        png_init_io(png, f);
+        png_read_info(png, info);
+        png_read_update_info(png, info);
+        png_read_image(png, rows.data());
+        png_read_end(png, nullptr);
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(f);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+BENCHMARK(BM_PngLibpngIndices)->Unit(benchmark::kMillisecond);
+
+// The console output, plus the mean time of each benchmark for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    void PrintRatio(const char* what, const std::string& ours, const std::string& reference) const {
+        const auto a = m_Times.find(ours);
+        const auto b = m_Times.find(reference);
+        if (a == m_Times.end() || b == m_Times.end() || b->second <= 0) return;
+        std::printf("%s: ours / reference = %.3f\n", what, a->second / b->second);
+    }
+
+private:
+    std::map<std::string, double> m_Times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("GIF 640x480 (giflib DGifSlurp)", "BM_GifOurs", "BM_GifGiflibSlurp");
+    reporter.PrintRatio("PNG 640x480 palette (plain libpng read)", "BM_PngOurs", "BM_PngLibpngIndices");
+    benchmark::Shutdown();
+    return 0;
+}
