@@ -1,6 +1,6 @@
 // Fuzz target: arbitrary bytes as a .bmp file (kind sniffing, the file reader and the
 // conversion) and as a packed DIB handed straight to the conversion.
-#include <unistd.h>
+#include "PictureFuzzSetup.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,24 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "graphics/VQCDCPool.h"
 #include "graphics/VQPictureLoad.h"
 #include "platform/files/Files.h"
 #include "platform/files/GlobalMemory.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/host/headless/HeadlessHost.h"
 
 namespace {
-
-void Setup() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    win::HeadlessHost::Options options;
-    options.closeAtEnd = false;
-    if (!win::HasHost()) win::SetHost(std::make_unique<win::HeadlessHost>(options));
-    VQCDCPool::Init(4);
-}
 
 void Convert(win::HGLOBAL block) {
     VQCDib dib = VQCDib::FromPackedDib(block, nullptr);
@@ -36,7 +24,7 @@ void Convert(win::HGLOBAL block) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Setup();
+    PictureFuzzSetup();
     // The input as a packed DIB in a block of exactly its size.
     if (size > 0) {
         if (win::HGLOBAL block = win::GlobalAlloc(win::GHND, size)) {
@@ -47,13 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     // The input with a file header in front, as a file.
-    const std::string path = "/tmp/qz32-fuzz-bmp-" + std::to_string(::getpid()) + ".bmp";
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return 0;
     const std::uint8_t header[14] = {'B', 'M'};
-    std::fwrite(header, 1, sizeof header, f);
-    if (size > 0) std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    const std::string path = PictureFuzzFile(".bmp", header, sizeof header, data, size);
+    if (path.empty()) return 0;
     win::HFILE file = win::HFILE_ERROR;
     if (GetImageFileType(path.c_str(), &file) == kImageBmp) {
         std::int16_t status = 0;

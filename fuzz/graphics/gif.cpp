@@ -1,6 +1,6 @@
 // Fuzz target: the GIF reader over arbitrary bytes, through a memory source and the file
 // stream source, into sections of the pool.
-#include <unistd.h>
+#include "PictureFuzzSetup.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,10 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "graphics/VQCDCPool.h"
 #include "graphics/VQGifReader.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/host/headless/HeadlessHost.h"
 
 namespace {
 
@@ -45,29 +43,17 @@ private:
     std::int32_t m_Pos = 0;
 };
 
-void Setup() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    win::HeadlessHost::Options options;
-    options.closeAtEnd = false;
-    if (!win::HasHost()) win::SetHost(std::make_unique<win::HeadlessHost>(options));
-    VQCDCPool::Init(4);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Setup();
+    PictureFuzzSetup();
     std::int16_t status = 0;
     VQCDib dib = DecodeGif(std::make_unique<InputSource>(data, size), &status);
     if (!dib.IsNull()) win::DeleteObject(dib.GetHandle());
     // Every few inputs also through a file, by both modes.
     if (size > 0 && data[size - 1] % 8 == 0) {
-        const std::string path = "/tmp/qz32-fuzz-gif-" + std::to_string(::getpid()) + ".gif";
-        if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-            std::fwrite(data, 1, size, f);
-            std::fclose(f);
+        const std::string path = PictureFuzzFile(".gif", nullptr, 0, data, size);
+        if (!path.empty()) {
             for (std::int16_t mode : {0, 1}) {
                 VQCDib fromFile = ReadGifFile(win::HFILE_ERROR, path.c_str(), &status, mode);
                 if (!fromFile.IsNull()) win::DeleteObject(fromFile.GetHandle());

@@ -1,6 +1,6 @@
 // Fuzz target: PNG loading of arbitrary bytes through libpng into sections of the pool. The
 // first byte picks the current palette (none, or one of distinct colours).
-#include <unistd.h>
+#include "PictureFuzzSetup.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,24 +10,17 @@
 #include <vector>
 
 #include "foundation/VQFoundationHooks.h"
-#include "graphics/VQCDCPool.h"
 #include "graphics/VQPngReader.h"
 #include "platform/files/Files.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/host/headless/HeadlessHost.h"
 
 namespace {
 
 win::HPALETTE g_Palette = nullptr;
 
 void Setup() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    win::HeadlessHost::Options options;
-    options.closeAtEnd = false;
-    if (!win::HasHost()) win::SetHost(std::make_unique<win::HeadlessHost>(options));
-    VQCDCPool::Init(4);
+    PictureFuzzSetup();
+    if (g_Palette) return;
     std::vector<std::uint8_t> block(sizeof(win::LOGPALETTE) + 256 * sizeof(win::PALETTEENTRY));
     auto* lp = reinterpret_cast<win::LOGPALETTE*>(block.data());
     lp->palVersion = 0x300;
@@ -45,11 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const bool palette = data[0] & 1;
     VQGetFoundationHooks().CurrentPalette = [palette] { return palette ? g_Palette : nullptr; };
-    const std::string path = "/tmp/qz32-fuzz-png-" + std::to_string(::getpid()) + ".png";
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return 0;
-    std::fwrite(data + 1, 1, size - 1, f);
-    std::fclose(f);
+    const std::string path = PictureFuzzFile(".png", nullptr, 0, data + 1, size - 1);
+    if (path.empty()) return 0;
     win::OFSTRUCT of{};
     const win::HFILE file = win::OpenFile(path.c_str(), &of, win::OF_READ);
     if (file != win::HFILE_ERROR) {
