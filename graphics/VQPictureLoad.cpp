@@ -63,7 +63,7 @@ std::int16_t GetImageFileType(const char* name, win::HFILE* fileOut) {
     if (file == win::HFILE_ERROR) return kImageUnknown;
     std::uint8_t bytes[8] = {};
     const win::UINT got = win::_lread(file, bytes, sizeof bytes);
-    const std::int16_t kind = VQImageTypeOf(bytes, got == win::HFILE_ERROR ? 0 : got);
+    const std::int16_t kind = VQImageTypeOf(bytes, got == static_cast<win::UINT>(win::HFILE_ERROR) ? 0 : got);
     win::_llseek(file, 0, 0);
     return kind;
 }

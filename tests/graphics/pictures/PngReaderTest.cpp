@@ -129,7 +129,9 @@ protected:
         const int r = ReadPngFile(file, path.c_str(), dib);
         win::_lclose(file);
         if (result) *result = r;
-        if (r != 0) EXPECT_TRUE(dib.IsNull());
+        if (r != 0) {
+            EXPECT_TRUE(dib.IsNull());
+        }
         return Keep(dib);
     }
 
