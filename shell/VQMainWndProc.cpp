@@ -227,7 +227,10 @@ win::LRESULT TrackCloseArea(win::HWND window, VQCPage* page) {
         win::TranslateMessage(&msg);
         win::DispatchMessageA(&msg);
     }
-    win::SetCapture(previousCapture);
+    if (previousCapture != nullptr)
+        win::SetCapture(previousCapture);
+    else
+        win::ReleaseCapture();
     if (released && win::IsWindow(window) && engine->IsPageWindowOpen(page) &&
         engine->PageHitTest(page, VQCPoint(release.x, release.y)) == win::HTSYSMENU) {
         engine->PageClearPersistent(page);
