@@ -168,9 +168,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        // The mean of repetitions when there are some, else the single run.
+        for (const Run& run : runs) {
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean") {
+                m_Times[name] = run.GetAdjustedRealTime();
+                m_FromMean[name] = true;
+            } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !m_FromMean[name]) {
+                m_Times[name] = run.GetAdjustedRealTime();
+            }
+        }
     }
     void PrintRatio(const char* what, const std::string& ours, const std::string& reference) const {
         const auto a = m_Times.find(ours);
@@ -181,6 +188,7 @@ public:
 
 private:
     std::map<std::string, double> m_Times;
+    std::map<std::string, bool> m_FromMean;
 };
 
 }  // namespace
