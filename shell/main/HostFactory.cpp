@@ -1,6 +1,7 @@
 #include "platform/host/HostFactory.h"
 
 #include <cstdio>
+#include <string>
 
 #include "platform/core/HostSettings.h"
 #include "platform/host/headless/HeadlessHost.h"
@@ -15,7 +16,11 @@ std::unique_ptr<Host> CreateHostFromSettings() {
     const HostSettings& settings = GetHostSettings();
     if (settings.host == "sdl") {
 #ifdef QZ32_HAVE_SDL_HOST
-        return std::make_unique<SdlHost>();
+        SdlHost::Options options;
+        options.settings = SdlSettingsFromProcessEnvironment();
+        std::string error;
+        if (auto sdl = SdlHost::Create(options, &error)) return sdl;
+        std::fprintf(stderr, "qz32: cannot open a window (%s); running headless\n", error.c_str());
 #else
         std::fprintf(stderr, "qz32: this build has no SDL host yet; running headless\n");
 #endif
