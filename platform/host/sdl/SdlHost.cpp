@@ -301,6 +301,7 @@ void SdlHost::OnText(const char* utf8, bool interim) {
 // ---- cursor ----
 
 void SdlHost::SetCursorImage(const CursorImage* image) {
+    m_cursorSet = true;
     if (!image) {
         m_cursor.reset();
         m_cursorPixels.clear();
@@ -317,6 +318,7 @@ void SdlHost::SetCursorImage(const CursorImage* image) {
 
 void SdlHost::ApplyCursor() {
     m_cursorScale = m_viewport.Scale();
+    if (!m_cursorSet) return;  // SDL's own arrow until the program sets a cursor
     m_cursors->Set(m_cursor ? &*m_cursor : nullptr, m_cursorScale);
 }
 

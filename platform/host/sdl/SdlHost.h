@@ -96,6 +96,7 @@ private:
     std::optional<CursorImage> m_cursor;
     std::vector<std::uint32_t> m_cursorPixels;
     int m_cursorScale = 0;
+    bool m_cursorSet = false;
     SDL_AudioDeviceID m_audio = 0;
     std::optional<SDL_AudioSpec> m_audioSpec;
     int m_audioChannels = 2;
