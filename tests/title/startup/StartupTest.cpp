@@ -139,6 +139,10 @@ TEST(CurrentApplication, HigherPriorityTakesOverAndEqualPriorityKeepsTheFirst) {
 
 class TitleStartup : public qz32test::HeadlessTest {
 protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        WriteHomeFile("qz32.ini", "[Directory]\r\nNetWork=1\r\nData=" + HomeDir() + "\r\n");
+    }
     void TearDown() override {
         VQShutdownTitle();
         VQUnregisterWindowClasses();
