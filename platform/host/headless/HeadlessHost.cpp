@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 
 #include "platform/core/Input.h"
@@ -214,18 +215,45 @@ void HeadlessHost::Present(const ScreenFrame& frame) {
     if (frame.palette) std::copy(frame.palette, frame.palette + 256, m_frame.palette.begin());
 }
 
+namespace {
+
+// The answer a user gives to get out of a box that keeps coming back.
+int GivingUpAnswer(unsigned type) {
+    for (int id : {IDCANCEL, IDABORT, IDYES, IDOK})
+        if (IsMessageBoxButton(type, id)) return id;
+    return MessageBoxDefaultButton(type);
+}
+
+}  // namespace
+
 int HeadlessHost::ShowMessageBox(const std::string& text, const std::string& caption, unsigned type) {
     LogMessageBox(text);
     TakeScriptedAnswers();
     int answer = MessageBoxDefaultButton(type);
+    bool scriptedAnswer = false;
     if (!m_answers.empty()) {
         const int scripted = m_answers.front();
         m_answers.pop_front();
         if (IsMessageBoxButton(type, scripted)) {
             answer = scripted;
+            scriptedAnswer = true;
         } else {
             std::fprintf(stderr, "headless: answer %d is not a button of this box; taking the default %d\n", scripted,
                          answer);
+        }
+    }
+    if (scriptedAnswer) {
+        m_unansweredBoxes = 0;
+    } else {
+        if (m_unansweredBoxes == 0 || m_unansweredSince != m_now) {
+            m_unansweredBoxes = 0;
+            m_unansweredSince = m_now;
+        }
+        if (++m_unansweredBoxes > m_options.unansweredBoxLimit) {
+            if (m_unansweredBoxes == m_options.unansweredBoxLimit + 1)
+                std::fprintf(stderr, "headless: %d boxes in a row without an answer; giving up on them\n",
+                             m_options.unansweredBoxLimit);
+            answer = GivingUpAnswer(type);
         }
     }
     m_boxes.push_back({text, caption, type, answer});

@@ -31,6 +31,10 @@ public:
         // After this many polls in a row without a wait, each further poll lets 1 ms pass, so a
         // program that polls the clock without ever waiting still sees time go by.
         std::uint32_t busyPollLimit = 1000;
+        // After this many boxes in a row that got no scripted answer while no virtual time
+        // passed, the program is asking in a loop nobody will answer: further such boxes get the
+        // answer that gives up (Cancel, Abort, Yes to the quit question, OK) until time passes.
+        int unansweredBoxLimit = 20;
     };
 
     struct BoxRecord {
@@ -112,6 +116,8 @@ private:
     std::uint32_t m_closeAt = 0;
     int m_quitsPosted = 0;
     std::uint32_t m_pollsWithoutWait = 0;
+    int m_unansweredBoxes = 0;            // in a row, at m_unansweredSince
+    std::uint32_t m_unansweredSince = 0;
     bool m_running = false;  // inside Run: input entry points may call back into the host
 };
 

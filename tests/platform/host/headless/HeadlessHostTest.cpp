@@ -69,6 +69,28 @@ TEST_F(MessageBoxes, AnswerLinesNextInTheScriptAnswerTheBoxShownNow) {
     EXPECT_EQ(Host().CommandsLeft(), 2u);
 }
 
+TEST_F(MessageBoxes, ABoxRepeatedWithoutAnswersAndWithoutTimePassingIsGivenUpOn) {
+    // A Retry/Cancel box that a program shows again on every Retry would never end headless.
+    const int limit = win::HeadlessHost::Options{}.unansweredBoxLimit;
+    for (int i = 0; i < limit; ++i)
+        ASSERT_EQ(win::MessageBoxA(nullptr, "again", "c", win::MB_RETRYCANCEL), win::IDRETRY) << i;
+    EXPECT_EQ(win::MessageBoxA(nullptr, "again", "c", win::MB_RETRYCANCEL), win::IDCANCEL);
+    EXPECT_EQ(win::MessageBoxA(nullptr, "err", "c", win::MB_ABORTRETRYIGNORE | win::MB_DEFBUTTON2), win::IDABORT);
+    EXPECT_EQ(win::MessageBoxA(nullptr, "quit?", "c", win::MB_YESNO | win::MB_DEFBUTTON2), win::IDYES);
+    AdvanceClock(1);
+    EXPECT_EQ(win::MessageBoxA(nullptr, "again", "c", win::MB_RETRYCANCEL), win::IDRETRY)
+        << "once time passes the count starts over";
+}
+
+TEST_F(MessageBoxes, ScriptedAnswersKeepTheRepeatCountAtZero) {
+    const int limit = win::HeadlessHost::Options{}.unansweredBoxLimit;
+    for (int i = 0; i < 2 * limit; ++i) {
+        AnswerNextBox(win::IDRETRY);
+        ASSERT_EQ(win::MessageBoxA(nullptr, "again", "c", win::MB_RETRYCANCEL), win::IDRETRY) << i;
+    }
+    EXPECT_EQ(win::MessageBoxA(nullptr, "again", "c", win::MB_RETRYCANCEL), win::IDRETRY);
+}
+
 TEST_F(MessageBoxes, EveryBoxIsRecordedAndLoggedOnOneLine) {
     testing::internal::CaptureStderr();
     win::MessageBoxA(nullptr, "[1064]: Caf\xE9?\nSure", "Orvanta", win::MB_YESNO | win::MB_ICONWARNING);
