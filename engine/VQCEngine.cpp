@@ -1,6 +1,25 @@
 #include "engine/VQCEngine.h"
 
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "engine/VQCAction.h"
+#include "engine/VQCActionQueue.h"
+#include "engine/VQCEngineShellServices.h"
+#include "engine/VQCTemplateStore.h"
+#include "engine/VQCTypeRegistry.h"
+#include "foundation/VQCErrors.h"
+#include "foundation/VQCInStream.h"
+#include "foundation/VQCMemory.h"
+#include "foundation/VQCSettings.h"
+#include "platform/core/Clock.h"
+#include "platform/core/MessageQueue.h"
+#include "platform/core/Messages.h"
 #include "platform/core/Window.h"
+#include "platform/gdi/Cursor.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/resources/Resources.h"
 #include "shell/VQWindowClasses.h"
 
 namespace {
@@ -9,31 +28,654 @@ VQCEngine* g_Engine = nullptr;
 bool g_EngineExists = false;
 win::HINSTANCE g_Instance = nullptr;
 win::HWND g_MainWindow = nullptr;
-bool g_TypesInitialised = false;
+win::HWND g_SplashWindow = nullptr;
+win::HPALETTE g_Palette = nullptr;
+win::HPALETTE g_DefaultPalette = nullptr;
 
-constexpr int kTitleWidth = 640;
-constexpr int kTitleHeight = 480;
+constexpr int kMsgShortOfResources = 1019;
+constexpr int kMsgCouldNotKillTimer = 1025;
+constexpr int kMsgPaletteResource = 1037;
+constexpr int kMsgNoPanelClass = 1048;
+constexpr int kMsgNoPageClass = 1014;
+constexpr int kMsgTemporaryErrorId = 1068;
+constexpr int kPaletteResource = 1907;
+constexpr int kSplashResource = 1908;
+constexpr std::uint32_t kDefaultTimerMs = 100;
+constexpr win::DWORD kIdlePassMs = 500;
+
+// A resource's bytes, or null.
+const std::uint8_t* ResourceBytes(win::LPCSTR name, win::LPCSTR type, win::DWORD& size) {
+    win::HRSRC r = win::FindResourceA(VQGetInstance(), name, type);
+    if (r == nullptr) return nullptr;
+    size = win::SizeofResource(VQGetInstance(), r);
+    return static_cast<const std::uint8_t*>(win::LockResource(win::LoadResource(VQGetInstance(), r)));
+}
+
+std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint32_t Le32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+win::HPALETTE PaletteFromEntries(const std::vector<win::PALETTEENTRY>& entries) {
+    if (entries.empty()) return nullptr;
+    std::vector<std::uint8_t> block(sizeof(win::LOGPALETTE) + entries.size() * sizeof(win::PALETTEENTRY));
+    auto* log = reinterpret_cast<win::LOGPALETTE*>(block.data());
+    log->palVersion = 0x300;
+    log->palNumEntries = static_cast<win::WORD>(entries.size());
+    std::memcpy(log->palPalEntry, entries.data(), entries.size() * sizeof(win::PALETTEENTRY));
+    return win::CreatePalette(log);
+}
+
+// A logical palette resource: version, entry count, then four bytes an entry.
+win::HPALETTE PaletteFromLogPalette(const std::uint8_t* p, win::DWORD size) {
+    if (p == nullptr || size < 4) return nullptr;
+    const std::uint32_t count = Le16(p + 2);
+    if (count == 0 || count > 256 || 4 + 4u * count > size) return nullptr;
+    std::vector<win::PALETTEENTRY> entries(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint8_t* e = p + 4 + 4 * i;
+        entries[i] = win::PALETTEENTRY{e[0], e[1], e[2], 0};
+    }
+    return PaletteFromEntries(entries);
+}
+
+// The colour table of a packed 8-bit DIB.
+win::HPALETTE PaletteFromPackedDib(const std::uint8_t* p, win::DWORD size) {
+    if (p == nullptr || size < 40) return nullptr;
+    const std::uint32_t headerSize = Le32(p);
+    const std::uint16_t bits = Le16(p + 14);
+    if (headerSize < 40 || headerSize > size || bits == 0 || bits > 8) return nullptr;
+    std::uint32_t used = Le32(p + 32);
+    const std::uint32_t max = 1u << bits;
+    if (used == 0 || used > max) used = max;
+    if (headerSize + 4ull * used > size) return nullptr;
+    std::vector<win::PALETTEENTRY> entries(used);
+    for (std::uint32_t i = 0; i < used; ++i) {
+        const std::uint8_t* q = p + headerSize + 4 * i;  // blue, green, red, reserved
+        entries[i] = win::PALETTEENTRY{q[2], q[1], q[0], 0};
+    }
+    return PaletteFromEntries(entries);
+}
 
 }  // namespace
 
-VQCEngine::VQCEngine() { g_EngineExists = true; }
+VQCEngine::VQCEngine() {
+    m_HeldPages.SetDeleteItems(0);
+    m_PopupPages.SetDeleteItems(0);
+    g_EngineExists = true;
+    m_ShellServices.reset(new (std::nothrow) VQCEngineShellServices(*this));
+    VQSetEngineServices(m_ShellServices.get());
+}
+
+VQCTitleEngine::~VQCTitleEngine() = default;
 
 VQCEngine::~VQCEngine() {
+    if (VQGetEngineServices() == m_ShellServices.get()) VQSetEngineServices(nullptr);
+    // Page windows use the queue, the title context and the palette while they close, so
+    // they go first.
+    ClosePages();
+    m_PageData.reset();
+    m_StringTable.SetCompiledEntries(nullptr, 0);
+    m_PoolEntries.reset();
+    m_PoolBlock.reset();
+    m_PoolCount = 0;
+    VQDestroySplashWindow();
+    win::HPALETTE current = g_Palette;
+    win::HPALETTE fallback = g_DefaultPalette;
+    g_Palette = g_DefaultPalette = nullptr;
+    if (current != nullptr) win::DeleteObject(current);
+    if (fallback != nullptr && fallback != current) win::DeleteObject(fallback);
+    m_PageOffsets.clear();
+    m_ActionQueue.reset();
     m_TitleContext.reset();
+    m_TemplateStore.reset();
     if (g_MainWindow != nullptr && win::IsWindow(g_MainWindow)) win::DestroyWindow(g_MainWindow);
     g_MainWindow = nullptr;
+    for (auto& slot : m_Timers) slot = VQCTimerSlot{};
     g_EngineExists = false;
 }
 
-std::int16_t VQCEngine::Start() {
-    if (m_TitleContext && m_TitleContext->Initialise() == 0) return 0;
-    g_MainWindow = VQCreateMainWindow("", kTitleWidth, kTitleHeight);
-    return g_MainWindow != nullptr ? 1 : 0;
+void VQCEngine::ClosePages() {
+    m_CapturePage = m_ActivePage = m_PreviousActivePage = m_FocusPage = m_SavedFocusPage = nullptr;
+    m_HeldPages.RemoveAll();
+    m_PopupPages.RemoveAll();
+    FreezeRedraw();
+    m_OpenPages.RemoveAll();
+    UnfreezeRedraw();
 }
 
-std::int16_t VQCEngine::OnIdle(std::int32_t) { return 0; }
+// --- start ----------------------------------------------------------------------------------
 
-VQCTitleEngine::~VQCTitleEngine() = default;
+std::int16_t VQCEngine::FailStart() {
+    EndBusy();
+    return 0;
+}
+
+std::int16_t VQCEngine::MakePalette() {
+    win::DWORD size = 0;
+    const std::uint8_t* log = ResourceBytes(win::MAKEINTRESOURCEA(kPaletteResource), "PALETTE", size);
+    win::HPALETTE palette = PaletteFromLogPalette(log, size);
+    if (palette == nullptr) {
+        const std::uint8_t* dib = ResourceBytes(win::MAKEINTRESOURCEA(kPaletteResource), win::RT_BITMAP, size);
+        palette = PaletteFromPackedDib(dib, size);
+    }
+    if (palette == nullptr) {
+        ErrorBoxOK(kMsgShortOfResources);
+        OhNoItsAnError(kMsgPaletteResource);
+        return 0;
+    }
+    VQSetPalette(palette, 1);
+    return 1;
+}
+
+void VQCEngine::ShowSplash(std::int32_t captionHeight) {
+    win::DWORD size = 0;
+    const std::uint8_t* dib = ResourceBytes(win::MAKEINTRESOURCEA(kSplashResource), win::RT_BITMAP, size);
+    if (dib == nullptr || m_StartIndex > 1 || size < 40) return;
+    const std::uint32_t headerSize = Le32(dib);
+    const auto width = static_cast<std::int32_t>(Le32(dib + 4));
+    const auto rawHeight = static_cast<std::int32_t>(Le32(dib + 8));
+    const std::uint16_t bits = Le16(dib + 14);
+    const std::uint32_t compression = Le32(dib + 16);
+    std::uint32_t used = Le32(dib + 32);
+    if (headerSize < 40 || bits != 8 || compression != 0 || width <= 0 || width > 4096 || rawHeight == 0 ||
+        rawHeight < -4096 || rawHeight > 4096)
+        return;
+    if (used == 0 || used > 256) used = 256;
+    const std::int32_t height = rawHeight < 0 ? -rawHeight : rawHeight;
+    const std::uint64_t stride = (static_cast<std::uint64_t>(width) + 3) & ~3ull;
+    const std::uint64_t bitsOffset = headerSize + 4ull * used;
+    if (bitsOffset + stride * static_cast<std::uint64_t>(height) > size) return;
+
+    const int screenW = win::GetSystemMetrics(win::SM_CXFULLSCREEN);
+    const int screenH = win::GetSystemMetrics(win::SM_CYFULLSCREEN);
+    const int x = (screenW - width) / 2;
+    const int y = (screenH + captionHeight - height) / 2;
+    g_SplashWindow = win::CreateWindowExA(0, "VQKesto", "", win::WS_POPUP | win::WS_VISIBLE, x, y, width, height,
+                                          nullptr, nullptr, VQGetInstance(), nullptr);
+    if (g_SplashWindow == nullptr) return;
+    if (win::HDC dc = win::GetDC(g_SplashWindow)) {
+        win::HPALETTE old = g_Palette != nullptr ? win::SelectPalette(dc, g_Palette, win::FALSE) : nullptr;
+        if (g_Palette != nullptr) win::RealizePalette(dc);
+        win::SetDIBitsToDevice(dc, 0, 0, static_cast<win::DWORD>(width), static_cast<win::DWORD>(height), 0, 0, 0,
+                               static_cast<win::UINT>(height), dib + bitsOffset,
+                               reinterpret_cast<const win::BITMAPINFO*>(dib), win::DIB_RGB_COLORS);
+        if (old != nullptr) win::SelectPalette(dc, old, win::FALSE);
+        win::ReleaseDC(g_SplashWindow, dc);
+    }
+}
+
+std::int16_t VQCEngine::Start() {
+    // Without its title context the title cannot run; start-up had run out of memory.
+    if (!m_TitleContext) {
+        ReportOutOfMemory();
+        return 0;
+    }
+    // 1. The queue.
+    m_ActionQueue.reset(new (std::nothrow) VQCActionQueue);
+    if (!m_ActionQueue) {
+        ReportOutOfMemory();
+        return 0;
+    }
+    // 2. The caption.
+    m_TitleName.LoadString(kMsgProductName);
+    // 3.
+    m_BusyCount = 0;
+    m_BusyEndTick = win::GetTickCount();
+    // 4. The palette.
+    if (MakePalette() == 0) return 0;
+    // 6.
+    m_CapturePage = m_ActivePage = m_FocusPage = m_PreviousActivePage = m_SavedFocusPage = nullptr;
+    m_SoundOff = m_RedrawFrozen = m_NoTransitions = m_InputLock = 0;
+    // 7. Cursors; busy from here on.
+    m_Cursors.RemoveAll();
+    LoadNamedCursors(m_Cursors);
+    BeginBusy();
+    // 9. The title context installs its hooks.
+    if (m_TitleContext->Initialise() == 0) return FailStart();
+    // 10. The main window; a failure ends the start here.
+    const int captionHeight = win::GetSystemMetrics(win::SM_CYCAPTION);
+    g_MainWindow = VQCreateMainWindow(m_TitleName.GetText() != nullptr ? m_TitleName.GetText() : "",
+                                      win::GetSystemMetrics(win::SM_CXFULLSCREEN),
+                                      win::GetSystemMetrics(win::SM_CYFULLSCREEN) + captionHeight);
+    if (g_MainWindow == nullptr) return FailStart();
+    // 11.
+    ShowSplash(captionHeight);
+    // 13. The title data.
+    if (LoadTitleData() == 0) return FailStart();
+    // 14, 15. Size and centre the main window from the title's size.
+    m_TemplateStore->SetStartIndex(m_StartIndex);
+    const VQCSize& size = m_TemplateStore->GetWindowSize();
+    const int width = size.width;
+    const int height = size.height - 20 + captionHeight;
+    const int x = (win::GetSystemMetrics(win::SM_CXFULLSCREEN) - width) / 2;
+    const int y = (win::GetSystemMetrics(win::SM_CYFULLSCREEN) + captionHeight - height) / 2;
+    win::MoveWindow(g_MainWindow, x, y, width, height, win::FALSE);
+    // 16.
+    if (g_MainWindow == nullptr || !win::IsWindow(g_MainWindow)) return FailStart();
+    // 17, 18. The start page; a title without start pages cannot start.
+    if (m_TemplateStore->GetStartPageCount() == 0) return FailStart();
+    VQCStandInPageDefinition* definition = CreatePageDefinition();
+    if (definition == nullptr) return FailStart();
+    if (definition->Load(m_TemplateStore->GetStartPage()) == 0) {
+        delete definition;
+        return FailStart();
+    }
+    if (BuildPage(definition) == 0) return FailStart();
+    // 19.
+    EndBusy();
+    return 1;
+}
+
+// --- pages ----------------------------------------------------------------------------------
+
+VQCPage* VQCEngine::FindOpenPage(std::int32_t reference) {
+    for (VQCPage* p = m_OpenPages.First(); p != nullptr; p = m_OpenPages.Next(p))
+        if (p->GetPageDefinition() != nullptr && p->GetPageDefinition()->GetPageRef() == reference) return p;
+    return nullptr;
+}
+
+std::int16_t VQCEngine::IsPageOpen(const VQCEventObject* page) const {
+    if (page == nullptr) return 0;
+    for (std::int32_t i = 0; i < m_OpenPages.GetCount(); ++i)
+        if (static_cast<const VQCEventObject*>(m_OpenPages.ItemAt(i)) == page) return 1;
+    return 0;
+}
+
+std::int16_t VQCEngine::IsPageWindowOpen(const VQCEventObject* page) const { return IsPageOpen(page); }
+
+std::int16_t VQCEngine::IsPanelOpen(const VQCEventObject* panel) {
+    if (panel == nullptr) return 0;
+    for (VQCPage* p = m_OpenPages.First(); p != nullptr; p = m_OpenPages.Next(p)) {
+        VQCStandInPageDefinition* def = p->GetPageDefinition();
+        if (def == nullptr) continue;
+        for (std::int32_t i = 0; i < def->GetPanels().GetCount(); ++i)
+            if (static_cast<const VQCEventObject*>(def->GetPanels().ItemAt(i)) == panel) return 1;
+    }
+    return 0;
+}
+
+std::int16_t VQCEngine::IsObjectOpen(const VQCEventObject* object) {
+    if (object == nullptr) return 0;
+    for (VQCPage* p = m_OpenPages.First(); p != nullptr; p = m_OpenPages.Next(p)) {
+        VQCStandInPageDefinition* def = p->GetPageDefinition();
+        if (def == nullptr) continue;
+        for (std::int32_t i = 0; i < def->GetPanels().GetCount(); ++i) {
+            auto& objects = def->GetPanels().ItemAt(i)->GetObjects();
+            for (std::int32_t j = 0; j < objects.GetCount(); ++j)
+                if (objects.ItemAt(j) == object) return 1;
+        }
+    }
+    return 0;
+}
+
+VQCPage* VQCEngine::SetActivePage(VQCPage* page) {
+    if (m_OpenPages.GetCount() == 1) SetTemplateFlagMode(0);
+    VQCPage* previous = m_ActivePage;
+    m_ActivePage = page;
+    return previous;
+}
+
+void VQCEngine::ReleaseCapture() {
+    win::ReleaseCapture();
+    m_CapturePage = nullptr;
+}
+
+VQCPage* VQCEngine::SetFocusPage(VQCPage* page) {
+    VQCPage* previous = m_FocusPage;
+    m_FocusPage = page;
+    return previous;
+}
+
+VQCPage* VQCEngine::SetSavedFocusPage(VQCPage* page) {
+    VQCPage* previous = m_SavedFocusPage;
+    m_SavedFocusPage = page;
+    return previous;
+}
+
+VQCPoint VQCEngine::GetCursorPoint() const {
+    win::POINT pt{};
+    win::GetCursorPos(&pt);
+    if (win::HWND under = win::WindowFromPoint(pt)) win::ScreenToClient(under, &pt);
+    return VQCPoint(pt.x, pt.y);
+}
+
+void VQCEngine::RefreshCursor() {
+    // Page windows follow the cursor with a mouse move of their own; the stand-in pages have
+    // no window to be under it.
+}
+
+void VQCEngine::SetCursor(const char* name) {
+    if (IsBusy() == 0) m_Cursors.SetCursor(name);
+}
+
+void VQCEngine::PostOpenPage(VQCPage* page) {
+    if (g_MainWindow == nullptr) return;
+    win::MSG msg{};
+    if (win::PeekMessageA(&msg, g_MainWindow, win::WM_USER + 1, win::WM_USER + 1, win::PM_REMOVE) != 0)
+        win::DispatchMessageA(&msg);
+    win::PostMessageA(g_MainWindow, win::WM_USER + 1, 0, reinterpret_cast<win::LPARAM>(page));
+}
+
+std::int32_t VQCEngine::GetCaptionHeight() const { return 0; }
+
+void VQCEngine::UpdateChildFlags() {}
+
+void VQCEngine::GoToPage(std::int32_t reference, std::int32_t transition) {
+    VQCStandInPageDefinition* definition = CreatePageDefinition();
+    if (definition == nullptr) return;
+    if (definition->Load(reference) == 0) {
+        delete definition;
+        EndBusy();
+        return;
+    }
+    const VQCTypeId type = definition->GetPageType();
+    delete definition;
+    VQCAction* action = CreateAction(type == VQPg::BASE_PAGE ? VQAct::CHANGEPAGE : VQAct::OPENPAGE);
+    if (action == nullptr) return;
+    if (auto* standIn = dynamic_cast<VQCStandInAction*>(action)) standIn->SetParameters(reference, transition);
+    action->Post();
+    delete action;
+}
+
+VQCStandInPageDefinition* VQCEngine::CreatePageDefinition() { return new (std::nothrow) VQCStandInPageDefinition; }
+
+VQCStandInPanel* VQCEngine::CreatePanelOfType(VQCTypeId type) {
+    VQCEventObject* made = VQCTypeRegistry::CreatePanel(type);
+    auto* panel = dynamic_cast<VQCStandInPanel*>(made);
+    if (panel == nullptr) {
+        delete made;
+        OhNoItsAnError(kMsgNoPanelClass, static_cast<int>(type.GetValue()));
+    }
+    return panel;
+}
+
+VQCPage* VQCEngine::CreatePageWindow(VQCStandInPageDefinition* definition) {
+    VQCEventObject* made = VQCTypeRegistry::CreatePage(definition->GetPageType());
+    auto* page = dynamic_cast<VQCPage*>(made);
+    if (page == nullptr) {
+        delete made;
+        OhNoItsAnError(kMsgNoPageClass, static_cast<int>(definition->GetPageType().GetValue()));
+    }
+    return page;
+}
+
+std::int16_t VQCEngine::CreatePanel(VQCStandInPageDefinition*, const VQCPanelDef& panelDef,
+                                    VQCStandInPanelList& list, VQCEventObject* owner) {
+    VQCStandInPanel* panel = nullptr;
+    if (panelDef.m_DataFlag != 0) {
+        VQCInStream* s = SeekPageData(panelDef.m_PageDataRef);
+        if (s == nullptr) return 0;
+        std::int16_t ignored = 0;
+        ReadPanelType(*s, ignored);
+        panel = CreatePanelOfType(panelDef.m_PanelType);
+        if (panel == nullptr) return 0;
+        if (panel->Load(*s, owner) == 0) {
+            delete panel;
+            return 0;
+        }
+    } else {
+        panel = CreatePanelOfType(panelDef.m_PanelType);
+        if (panel == nullptr) return 0;
+        if (panel->InitFromTemplate(panelDef, owner) == 0) {
+            delete panel;
+            return 0;
+        }
+    }
+    if (list.AddItem(panel) == 0) {
+        delete panel;
+        return 0;
+    }
+    return 1;
+}
+
+std::int16_t VQCEngine::BuildPage(VQCStandInPageDefinition* definition) {
+    if (definition == nullptr) return 0;
+    VQCTemplate* tmpl = m_TemplateStore ? m_TemplateStore->FindTemplate(definition->GetTemplateId()) : nullptr;
+    if (tmpl == nullptr) {
+        delete definition;
+        return 0;
+    }
+    for (VQCPanelDef* d = tmpl->m_PanelDefs.First(); d != nullptr; d = tmpl->m_PanelDefs.Next(d)) {
+        if (definition->FindPanel(d->m_PanelId) != nullptr) continue;
+        if (CreatePanel(definition, *d, definition->GetPanels(), definition) == 0) {
+            delete definition;
+            return 0;
+        }
+    }
+    VQCPage* page = CreatePageWindow(definition);
+    if (page == nullptr) {
+        delete definition;
+        return 0;
+    }
+    page->Init(definition);
+    if (definition->GetPageType() == VQPg::BASE_PAGE) page->SetHwnd(g_MainWindow);
+    AddOpenPage(page);
+    VQCPage* parent = m_ActivePage;
+    if (parent == nullptr) {
+        SetActivePage(page);
+        parent = page;
+    }
+    if (m_FocusPage == nullptr) m_FocusPage = page;
+    page->SetParentPage(parent);
+    UpdateChildFlags();
+    return 1;
+}
+
+std::int16_t VQCEngine::OpenPage(std::int32_t reference, std::int32_t effect, std::int16_t skipWhenOpen) {
+    if (skipWhenOpen != 0 && FindOpenPage(reference) != nullptr) {
+        EndBusy();
+        return 1;
+    }
+    VQCStandInPageDefinition* definition = CreatePageDefinition();
+    if (definition == nullptr) return 0;
+    if (definition->Load(reference) == 0) {
+        delete definition;
+        EndBusy();
+        return 0;
+    }
+    VQCTemplate* tmpl = m_TemplateStore ? m_TemplateStore->FindTemplate(definition->GetTemplateId()) : nullptr;
+    if (tmpl != nullptr && tmpl->m_SingleInstance != 0) {
+        for (VQCPage* p = m_OpenPages.First(); p != nullptr; p = m_OpenPages.Next(p))
+            if (p->GetPageDefinition() != nullptr &&
+                p->GetPageDefinition()->GetTemplateId() == definition->GetTemplateId()) {
+                delete definition;
+                EndBusy();
+                return 1;
+            }
+    }
+    definition->SetOpenEffect(effect);
+    if (BuildPage(definition) == 0) {
+        EndBusy();
+        return 0;
+    }
+    return 1;
+}
+
+void VQCEngine::AddOpenPage(VQCPage* page) {
+    if (page != nullptr && m_OpenPages.AddItem(page) == 0) delete page;
+}
+
+void VQCEngine::ForgetPage(const VQCPage* page) {
+    if (m_CapturePage == page) m_CapturePage = nullptr;
+    if (m_ActivePage == page) m_ActivePage = nullptr;
+    if (m_PreviousActivePage == page) m_PreviousActivePage = nullptr;
+    if (m_FocusPage == page) m_FocusPage = nullptr;
+    if (m_SavedFocusPage == page) m_SavedFocusPage = nullptr;
+    m_HeldPages.RemoveItem(page);
+    m_PopupPages.RemoveItem(page);
+    for (VQCPage* p = m_OpenPages.First(); p != nullptr; p = m_OpenPages.Next(p))
+        if (p->GetParentPage() == page) p->SetParentPage(p);
+}
+
+void VQCEngine::ClosePage(VQCPage* page) {
+    if (page == nullptr || IsPageOpen(page) == 0) return;
+    ForgetPage(page);
+    m_OpenPages.RemoveItem(page);
+}
+
+// --- timers, idle and sound -----------------------------------------------------------------
+
+std::int16_t VQCEngine::SetTimer(VQCObject* owner, std::int16_t* index, std::uint32_t periodMs) {
+    int slot = 0;
+    while (slot < kTimerSlots && m_Timers[slot].m_InUse != 0) ++slot;
+    if (slot == kTimerSlots) return 0;
+    const std::uint32_t period = periodMs == 0 ? kDefaultTimerMs : periodMs;
+    if (g_MainWindow == nullptr || win::SetTimer(g_MainWindow, static_cast<win::UINT_PTR>(slot), period, nullptr) == 0) {
+        ErrorBoxOK(kMsgShortOfResources);
+        return 0;
+    }
+    m_Timers[slot].m_Owner = owner;
+    m_Timers[slot].m_InUse = 1;
+    m_Timers[slot].m_TimerSet = 1;
+    if (index != nullptr) *index = static_cast<std::int16_t>(slot);
+    return 1;
+}
+
+std::int16_t VQCEngine::KillTimer(VQCObject* owner, std::int16_t index) {
+    int slot = index;
+    if (index == -1) {
+        slot = 0;
+        while (slot < kTimerSlots && !(m_Timers[slot].m_InUse != 0 && m_Timers[slot].m_Owner == owner)) ++slot;
+        if (slot == kTimerSlots) return 0;
+    } else if (index < 0 || index >= kTimerSlots || m_Timers[index].m_InUse == 0 || m_Timers[index].m_Owner != owner) {
+        return 0;
+    }
+    VQCTimerSlot& s = m_Timers[slot];
+    if (s.m_TimerSet != 0 && win::KillTimer(g_MainWindow, static_cast<win::UINT_PTR>(slot)) == 0) {
+        OhNoItsAnError(kMsgCouldNotKillTimer);
+        return 0;
+    }
+    s = VQCTimerSlot{};
+    return 1;
+}
+
+void VQCEngine::OnTimer(const VQCMessageRecord& record) {
+    const int slot = static_cast<std::uint16_t>(record.m_Param);
+    if (slot >= kTimerSlots) return;
+    const VQCTimerSlot& s = m_Timers[slot];
+    if (s.m_Owner != nullptr && s.m_InUse != 0) s.m_Owner->OnTimer(record);
+}
+
+void VQCEngine::AddIdleObject(VQCObject* object) {
+    if (object != nullptr) m_IdleObjects.Add(object);
+}
+
+std::int16_t VQCEngine::OnIdle(std::int32_t count) {
+    if (m_ApplicationActive == 0) return 0;
+    const win::DWORD start = win::GetTickCount();
+    // An idle step may remove itself or others from the list.
+    std::vector<VQCObject*> snapshot;
+    for (VQCObject* o = m_IdleObjects.First(); o != nullptr; o = m_IdleObjects.Next(o)) snapshot.push_back(o);
+    std::int16_t result = 0;
+    for (VQCObject* o : snapshot) {
+        if (m_IdleObjects.Contains(o) == 0) continue;
+        result = static_cast<std::int16_t>(result | o->OnIdle(count));
+        if (win::GetTickCount() - start > kIdlePassMs) break;
+    }
+    return result;
+}
+
+std::int16_t VQCEngine::ClearWaveDoneTarget(VQCObject* object) {
+    if (object != nullptr && object != m_WaveDoneTarget) return 0;
+    m_WaveDoneTarget = nullptr;
+    return 1;
+}
+
+void VQCEngine::OnWaveDone(const VQCMessageRecord& record) {
+    if (m_WaveDoneTarget != nullptr) m_WaveDoneTarget->OnTimer(record);
+}
+
+// --- busy state -----------------------------------------------------------------------------
+
+void VQCEngine::BeginBusy() {
+    m_Cursors.ShowWait();
+    m_BusyStartTick = win::GetTickCount();
+    m_BusyCount |= 1;
+}
+
+void VQCEngine::EndBusy() {
+    m_BusyCount &= ~1;
+    if (m_BusyCount == 0) {
+        m_BusyEndTick = win::GetTickCount();
+        RefreshCursor();
+    }
+}
+
+void VQCEngine::BeginNestedBusy() {
+    m_Cursors.ShowWait();
+    if (m_BusyCount == 0) m_BusyStartTick = win::GetTickCount();
+    m_BusyCount += 2;
+}
+
+std::int32_t VQCEngine::EndNestedBusy() {
+    if (m_BusyCount > 0) --m_BusyCount;
+    if (m_BusyCount > 0) --m_BusyCount;
+    if (m_BusyCount == 0) RefreshCursor();
+    return m_BusyCount;
+}
+
+void VQCEngine::SetBusy(std::int32_t value) {
+    if (m_BusyCount != 0 && value == 0) {
+        m_BusyCount = 0;
+        RefreshCursor();
+    } else if (m_BusyCount == 0 && value != 0) {
+        m_Cursors.ShowWait();
+        m_BusyStartTick = win::GetTickCount();
+    }
+    m_BusyCount = value;
+}
+
+void VQCEngine::LockInput() {
+    m_InputLock = 1;
+    m_Cursors.ShowWait();
+}
+
+void VQCEngine::SetTemplateFlagMode(std::int16_t mode) {
+    m_TemplateFlagMode = mode;
+    if (!m_TemplateStore) return;
+    if (mode == 0)
+        m_TemplateStore->RestoreFlagWords();
+    else
+        m_TemplateStore->ClearFlagWords();
+}
+
+// --- actions --------------------------------------------------------------------------------
+
+std::int16_t VQCEngine::QueueAction(VQCAction* action) {
+    if (action == nullptr || !m_ActionQueue) return 0;
+    m_ActionQueue->Enqueue(action);
+    return 1;
+}
+
+void VQCEngine::ScheduleActions() {
+    if (m_ActionQueue) m_ActionQueue->Schedule();
+}
+
+void VQCEngine::ProcessActions() {
+    if (m_ActionQueue) m_ActionQueue->Process();
+}
+
+void VQCEngine::CancelActions(std::int16_t value, VQCTypeId kind) {
+    if (m_ActionQueue) m_ActionQueue->Cancel(value, kind);
+}
+
+VQCStringBase VQCEngine::InternString(const VQCStringBase& string) {
+    const std::int32_t length = string.GetLength();
+    for (VQCStringObj* s = m_RunStrings.First(); s != nullptr; s = m_RunStrings.Next(s))
+        if (s->GetLength() == length && (length == 0 || std::memcmp(s->GetText(), string.GetText(), length) == 0))
+            return *s;
+    if (m_CompiledData != 0) OhNoItsAnError(kMsgTemporaryErrorId, "VQCTableString::add");
+    auto* copy = new (std::nothrow) VQCStringObj(string);
+    if (copy == nullptr || m_RunStrings.AddItem(copy) == 0) {
+        delete copy;
+        return VQCStringBase();
+    }
+    return *copy;
+}
+
+// --- process-wide values --------------------------------------------------------------------
 
 VQCEngine* VQGetEngine() { return g_Engine; }
 void VQSetEngine(VQCEngine* engine) { g_Engine = engine; }
@@ -41,10 +683,21 @@ bool VQEngineExists() { return g_EngineExists; }
 void VQSetInstance(win::HINSTANCE instance) { g_Instance = instance; }
 win::HINSTANCE VQGetInstance() { return g_Instance; }
 win::HWND VQGetMainWindow() { return g_MainWindow; }
-void VQDestroySplashWindow() {}
+win::HWND VQGetSplashWindow() { return g_SplashWindow; }
 
-void CancelAllActions() {}
+void VQDestroySplashWindow() {
+    if (g_SplashWindow != nullptr && win::IsWindow(g_SplashWindow)) win::DestroyWindow(g_SplashWindow);
+    g_SplashWindow = nullptr;
+}
 
-void VQCTypeRegistry::Init() { g_TypesInitialised = true; }
-void VQCTypeRegistry::Shutdown() { g_TypesInitialised = false; }
-bool VQCTypeRegistry::IsInitialised() { return g_TypesInitialised; }
+win::HPALETTE VQGetPalette() { return g_Palette; }
+win::HPALETTE VQCEngine::GetDefaultPalette() const { return g_DefaultPalette; }
+
+win::HPALETTE VQSetPalette(win::HPALETTE palette, std::int16_t alsoDefault) {
+    win::HPALETTE previous = g_Palette;
+    g_Palette = palette;
+    if (alsoDefault != 0) g_DefaultPalette = palette;
+    return previous;
+}
+
+VQCStringObj VQGetProgramPath() { return VQGetProgramDirectory(); }

@@ -1,13 +1,18 @@
 // What the engine asks of the title context: the title's own object, made by start-up and
-// owned by the engine.
+// owned by the engine. The title's VQCTitleContext derives from it.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/VQCObject.h"
 
+class VQCInStream;
+
 class VQCTitleServices : public VQCObject {
 public:
-    // Called by the engine's start after the caret exists and before the main window is made.
+    // Called by the engine's start after the caret exists and before the main window is made;
+    // installs the title's hooks.
     virtual std::int16_t Initialise() { return 1; }
+    // Reads the title's part of the definition block, right after the template store.
+    virtual std::int16_t Load(VQCInStream&) { return 1; }
 };

@@ -1,9 +1,15 @@
-// Generates the demo title into a folder: the title data file and its INI file.
+// Generates the demo title into a folder: the title data file and its INI file. The title has
+// a base page with a panel, a popup template and a second page, title-wide bindings and bindings
+// on the pages, all in the records the engine reads.
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "tools/titlewriter/Keywords.h"
+#include "tools/titlewriter/TitleRecords.h"
 #include "tools/titlewriter/TitleWriter.h"
+
+namespace kw = titlewriter::keyword;
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -15,10 +21,61 @@ int main(int argc, char** argv) {
     titlewriter::TitleWriter title;
     title.version.product = "QZ";
     title.version.version = "10";
-    title.version.country = "GB";
+    title.version.country = "UK";
     title.version.line1 = "Orvanta demo title";
     title.version.line2 = "Generated sample data";
-    title.Str("Orvanta");
+
+    titlewriter::TemplateStoreRecord store;
+    store.titleString1 = title.Str("Orvanta");
+    store.width = 640;
+    store.height = 480;
+    store.colour = {0, 0, 128};
+    store.startPages = {0, 1};
+
+    titlewriter::TemplateRecord room;
+    room.pageType = kw::BASE_PAGE;
+    room.templateId = 1;
+    titlewriter::PanelDefRecord backdrop;
+    backdrop.panelType = kw::Display;
+    backdrop.panelId = 100;
+    backdrop.colour = {0, 0, 128};
+    backdrop.width = 640;
+    backdrop.height = 460;
+    room.panels.push_back(backdrop);
+    room.panelIds = {100};
+    room.bindings = {titlewriter::BindingRecord{kw::on_open, {titlewriter::ActionRecord{kw::Wait, {}}}, {}}};
+    store.templates.push_back(room);
+
+    titlewriter::TemplateRecord note;
+    note.pageType = kw::POPUP_PAGE;
+    note.templateId = 2;
+    note.width = 320;
+    note.height = 200;
+    note.position = {{160, 140}};
+    note.singleInstance = 1;
+    store.templates.push_back(note);
+
+    store.bindings = {titlewriter::BindingRecord{kw::on_close, {titlewriter::ActionRecord{kw::Quit, {}}}, {}}};
+    store.WriteTo(title.Definitions());
+
+    titlewriter::PageRecord bedroom;
+    bedroom.pageType = kw::BASE_PAGE;
+    bedroom.templateId = 1;
+    bedroom.name = title.Str("\\bedroom\\");
+    bedroom.bindings = {titlewriter::BindingRecord{kw::on_click, {titlewriter::ActionRecord{kw::OPENPAGE, {}}}, {}}};
+    title.AddPage(bedroom.Bytes());
+
+    titlewriter::PageRecord map;
+    map.pageType = kw::BASE_PAGE;
+    map.templateId = 1;
+    map.name = title.Str("\\worldmap\\");
+    title.AddPage(map.Bytes());
+
+    titlewriter::PageRecord popup;
+    popup.pageType = kw::POPUP_PAGE;
+    popup.templateId = 2;
+    popup.name = title.Str("\\note\\");
+    title.AddPage(popup.Bytes());
 
     if (!title.WriteFile(dir + "/qz32.png")) {
         std::fprintf(stderr, "cannot write %s/qz32.png\n", dir.c_str());

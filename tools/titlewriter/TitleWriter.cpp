@@ -2,6 +2,9 @@
 
 #include <fstream>
 
+#include "tools/titlewriter/Keywords.h"
+#include "tools/titlewriter/TitleRecords.h"
+
 namespace titlewriter {
 
 void VersionRecord::WriteTo(ByteWriter& w) const {
@@ -71,5 +74,25 @@ bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
     f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(f);
 }
+
+TitleWriter MakeMinimalTitle() {
+    TitleWriter title;
+    TemplateStoreRecord store;
+    store.titleString1 = title.Str("Minimal title");
+    store.startPages = {0};
+    TemplateRecord base;
+    base.pageType = keyword::BASE_PAGE;
+    base.templateId = 1;
+    store.templates.push_back(base);
+    store.WriteTo(title.Definitions());
+    PageRecord page;
+    page.pageType = keyword::BASE_PAGE;
+    page.templateId = 1;
+    page.name = title.Str("\\start\\");
+    title.AddPage(page.Bytes());
+    return title;
+}
+
+bool WriteMinimalTitle(const std::string& path) { return MakeMinimalTitle().WriteFile(path); }
 
 }  // namespace titlewriter

@@ -19,7 +19,7 @@ struct VersionRecord {
     std::string version = "10";
     std::string info1;
     std::string info2;
-    std::string country = "GB";
+    std::string country = "UK";
     std::string line1;
     std::string line2;
 
@@ -66,5 +66,10 @@ private:
 };
 
 bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// The smallest title the engine starts: one base-page template (id 1) without panels, one
+// page of it named "\\start\\", which is the only start page.
+TitleWriter MakeMinimalTitle();
+bool WriteMinimalTitle(const std::string& path);
 
 }  // namespace titlewriter

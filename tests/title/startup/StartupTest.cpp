@@ -15,6 +15,7 @@
 #include "shell/VQWindowClasses.h"
 #include "support/HeadlessTest.h"
 #include "title/VQCTitleApplication.h"
+#include "tools/titlewriter/TitleWriter.h"
 
 namespace {
 
@@ -141,6 +142,7 @@ class TitleStartup : public qz32test::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
+        ASSERT_TRUE(titlewriter::WriteMinimalTitle(HomeDir() + "/qz32.png"));
         WriteHomeFile("qz32.ini", "[Directory]\r\nNetWork=1\r\nData=" + HomeDir() + "\r\n");
     }
     void TearDown() override {

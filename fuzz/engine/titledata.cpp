@@ -1,0 +1,85 @@
+// Loads arbitrary bytes as the title data file: the head, the string pool, the template store
+// and the offset table, then every page record the table names, on the headless host.
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/VQCEngine.h"
+#include "foundation/VQCErrors.h"
+#include "platform/core/Host.h"
+#include "platform/core/HostSettings.h"
+#include "platform/files/Volumes.h"
+#include "platform/host/headless/HeadlessHost.h"
+
+namespace {
+
+class Setup {
+public:
+    Setup() {
+        char pattern[] = "/tmp/fuzz_titledata.XXXXXX";
+        if (const char* dir = mkdtemp(pattern)) m_Dir = dir;
+        win::HostSettings settings;
+        settings.host = "headless";
+        settings.home = m_Dir;
+        settings.systemIni = m_Dir + "/win.ini";
+        win::SetHostSettings(settings);
+        win::HeadlessHost::Options options;
+        options.closeAtEnd = false;
+        options.unansweredBoxLimit = 0;  // every box gives up at once
+        win::SetHost(std::make_unique<win::HeadlessHost>(options));
+        win::VolumeTable::Get().Reload();
+        VQSetMainStarted(1);
+        VQCTypeRegistry::Init();
+        m_File = m_Dir + "/qz32.png";
+    }
+    ~Setup() {
+        std::error_code ec;
+        if (!m_Dir.empty()) std::filesystem::remove_all(m_Dir, ec);
+    }
+    const std::string& File() const { return m_File; }
+
+private:
+    std::string m_Dir;
+    std::string m_File;
+};
+
+const Setup& Once() {
+    static const Setup setup;
+    return setup;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string& file = Once().File();
+    if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
+        if (size) std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    auto engine = std::make_unique<VQCTitleEngine>();
+    VQSetEngine(engine.get());
+    engine->SetCompiledData(1);
+    engine->SetTitleContext(new VQCTitleServices);
+    if (engine->LoadTitleData() != 0) {
+        for (std::int32_t ref = 0; ref < engine->GetPageCount() && ref < 64; ++ref) {
+            VQCStandInPageDefinition* definition = engine->CreatePageDefinition();
+            if (definition == nullptr) break;
+            if (definition->Load(ref) == 0) {
+                delete definition;
+                continue;
+            }
+            engine->BuildPage(definition);
+        }
+        for (std::int32_t i = 0; i < engine->GetPoolCount(); ++i) {
+            const VQCStringBase s = engine->GetPoolString(i);
+            if (s.GetText() != nullptr && s.GetText()[s.GetLength()] != '\0') __builtin_trap();
+        }
+    }
+    VQSetEngine(nullptr);
+    engine.reset();
+    return 0;
+}

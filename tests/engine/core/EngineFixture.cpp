@@ -1,0 +1,116 @@
+#include "EngineFixture.h"
+
+#include "engine/VQCActionQueue.h"
+#include "foundation/VQCErrors.h"
+#include "foundation/VQCLanguage.h"
+#include "platform/core/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "shell/VQCApplication.h"
+#include "shell/VQWindowClasses.h"
+#include "tools/titlewriter/Keywords.h"
+
+namespace enginetest {
+
+std::vector<const HeldAction*> HeldAction::started;
+
+void HeldAction::CopyFrom(const VQCAction& source) {
+    VQCAction::CopyFrom(source);
+    if (const auto* other = dynamic_cast<const HeldAction*>(&source)) {
+        holdOnRun = other->holdOnRun;
+        blockedBy = other->blockedBy;
+        tag = other->tag;
+    }
+}
+
+std::int16_t HeldAction::Execute() {
+    started.push_back(this);
+    m_Holding = holdOnRun;
+    return 1;
+}
+
+void EngineTest::SetUp() {
+    HeadlessTest::SetUp();
+    VQSetMainStarted(1);
+    VQSetupLanguageFromVersionBlock();
+    VQCTypeRegistry::Init();
+    HeldAction::started.clear();
+    VQCStartupInfo info{nullptr, nullptr, nullptr};
+    m_ClassesRegistered = VQRegisterWindowClasses(info) != 0;
+    ASSERT_TRUE(m_ClassesRegistered);
+}
+
+void EngineTest::TearDown() {
+    if (m_Engine != nullptr) {
+        VQSetEngine(nullptr);
+        delete m_Engine;
+        m_Engine = nullptr;
+    }
+    for (VQCTypeId t : {VQAct::Wait, VQAct::PLAYWAVE, VQAct::Quit, VQAct::GoTo, VQAct::ClosePage})
+        VQCTypeRegistry::SetActionClass(t, nullptr);
+    VQCTypeRegistry::Shutdown();
+    if (m_ClassesRegistered) VQUnregisterWindowClasses();
+    HeadlessTest::TearDown();
+}
+
+titlewriter::TitleWriter EngineTest::BasicTitle(titlewriter::TemplateStoreRecord* storeOut) {
+    titlewriter::TitleWriter title;
+    titlewriter::TemplateStoreRecord store;
+    store.titleString1 = title.Str("Test title");
+    store.startPages = {0};
+    titlewriter::TemplateRecord base;
+    base.pageType = titlewriter::keyword::BASE_PAGE;
+    base.templateId = 1;
+    store.templates.push_back(base);
+    if (storeOut != nullptr) {
+        *storeOut = store;
+        return title;
+    }
+    store.WriteTo(title.Definitions());
+    titlewriter::PageRecord page;
+    page.pageType = titlewriter::keyword::BASE_PAGE;
+    page.templateId = 1;
+    page.name = title.Str("\\start\\");
+    title.AddPage(page.Bytes());
+    return title;
+}
+
+void EngineTest::WriteTitle(const titlewriter::TitleWriter& title) { WriteTitleBytes(title.Build()); }
+
+void EngineTest::WriteTitleBytes(const std::vector<std::uint8_t>& bytes) {
+    WriteHomeFile("qz32.png", std::string(bytes.begin(), bytes.end()));
+}
+
+std::int16_t EngineTest::StartEngine(std::int32_t startIndex) {
+    m_Engine = new VQCTitleEngine;
+    VQSetEngine(m_Engine);
+    m_Engine->SetCompiledData(1);
+    m_Engine->SetStartIndex(startIndex);
+    m_Context = new ProbeContext;
+    m_Engine->SetTitleContext(m_Context);
+    return m_Engine->Start();
+}
+
+std::vector<VQCAction*> EngineTest::QueuedActions() {
+    std::vector<VQCAction*> out;
+    VQCActionQueue* queue = m_Engine != nullptr ? m_Engine->GetActionQueue() : nullptr;
+    if (queue == nullptr) return out;
+    for (std::int32_t i = 0; i < queue->CountSubQueues(); ++i) {
+        VQCActionSubQueue* sub = queue->GetSubQueue(i);
+        for (std::int32_t j = 0; j < sub->GetCount(); ++j) out.push_back(sub->ItemAt(j));
+    }
+    return out;
+}
+
+int EngineTest::PendingQueueMessages() {
+    int n = 0;
+    win::MSG msg{};
+    std::vector<win::MSG> others;
+    while (win::PeekMessageA(&msg, VQGetMainWindow(), win::WM_USER, win::WM_USER, win::PM_REMOVE) != 0) {
+        ++n;
+        others.push_back(msg);
+    }
+    for (const win::MSG& m : others) win::PostMessageA(m.hwnd, m.message, m.wParam, m.lParam);
+    return n;
+}
+
+}  // namespace enginetest

@@ -1,0 +1,2 @@
+# Engine tests build the titles they need.
+target_link_libraries(${test_target} PRIVATE titlewriter)

@@ -1,0 +1,33 @@
+// The keyword numbers the title data stores (positions in the engine's keyword tables) that
+// the writer's users need by name.
+#pragma once
+
+#include <cstdint>
+
+namespace titlewriter::keyword {
+
+// Actions.
+constexpr std::int16_t CHANGEPAGE = 1;
+constexpr std::int16_t OPENPAGE = 2;
+constexpr std::int16_t PLAYWAVE = 11;
+constexpr std::int16_t Wait = 14;
+constexpr std::int16_t ClosePage = 15;
+constexpr std::int16_t Quit = 23;
+constexpr std::int16_t PlayStickerNarration = 31;
+constexpr std::int16_t ONLINE_SETUP = 37;
+constexpr std::int16_t LAST_ACT = 38;
+// Events.
+constexpr std::int16_t on_open = 3;
+constexpr std::int16_t on_close = 5;
+constexpr std::int16_t on_click = 7;
+constexpr std::int16_t LAST_EVT = 13;
+// Panels.
+constexpr std::int16_t Display = 1;
+constexpr std::int16_t LAST_PANEL = 20;
+// Pages.
+constexpr std::int16_t BASE_PAGE = 1;
+constexpr std::int16_t CHILD_PAGE = 2;
+constexpr std::int16_t POPUP_PAGE = 4;
+constexpr std::int16_t LAST_PAGE = 7;
+
+}  // namespace titlewriter::keyword

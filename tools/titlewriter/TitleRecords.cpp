@@ -1,0 +1,69 @@
+#include "tools/titlewriter/TitleRecords.h"
+
+namespace titlewriter {
+
+void BindingRecord::WriteTo(ByteWriter& w) const {
+    w.I16(eventType);
+    w.U32(countOverride.value_or(static_cast<std::uint32_t>(actions.size())));
+    for (const ActionRecord& a : actions) w.I16(a.type).Bytes(a.fields);
+}
+
+void WriteBindings(ByteWriter& w, const std::vector<BindingRecord>& bindings) {
+    w.U32(static_cast<std::uint32_t>(bindings.size()));
+    for (const BindingRecord& b : bindings) b.WriteTo(w);
+}
+
+void PanelDefRecord::WriteTo(ByteWriter& w) const {
+    w.I16(panelType).U32(panelId).I16(pageData ? 1 : 0);
+    if (pageData) w.U32(*pageData);
+    w.Colour(colour[0], colour[1], colour[2]).I16(width).I16(height).I16(x).I16(y);
+}
+
+void TemplateRecord::WriteTo(ByteWriter& w) const {
+    w.I16(pageType).U32(templateId).I16(anchor ? 1 : 0);
+    if (anchor) w.U32(anchor->first).U32(anchor->second);
+    w.I16(value1).I16(width).I16(height).I16(position ? 1 : 0);
+    if (position) w.I16(position->first).I16(position->second);
+    w.I16(value2).U32(flagWord);
+    for (std::int16_t word : pageWords) w.I16(word);
+    w.U16(value3).U32(value4).I16(singleInstance).I16(value5).I16(rect ? 1 : 0);
+    if (rect) w.Rect((*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]);
+    w.U32(static_cast<std::uint32_t>(ids.size()));
+    for (std::uint32_t id : ids) w.U32(id);
+    w.U32(static_cast<std::uint32_t>(panelIds.size()));
+    for (std::uint32_t id : panelIds) w.U32(id);
+    w.U32(static_cast<std::uint32_t>(panels.size()));
+    for (const PanelDefRecord& p : panels) p.WriteTo(w);
+    WriteBindings(w, bindings);
+}
+
+void ScriptGlobalsRecord::WriteTo(ByteWriter& w) const {
+    w.U32(0).U32(0).U32(0);
+    w.U32(static_cast<std::uint32_t>(builtins.size()));
+    for (const auto& [id, code] : builtins) w.I32(id).I32(code);
+}
+
+void TemplateStoreRecord::WriteTo(ByteWriter& w) const {
+    w.U32(titleString1).I16(width).I16(height).U32(titleString2).U32(titleString3);
+    w.Colour(colour[0], colour[1], colour[2]).I16(popupCloseSwitch);
+    globals.WriteTo(w);
+    w.U32(transparentIndex);
+    w.U32(static_cast<std::uint32_t>(startPages.size()));
+    for (std::uint32_t p : startPages) w.U32(p);
+    w.U32(static_cast<std::uint32_t>(templates.size()));
+    for (const TemplateRecord& t : templates) t.WriteTo(w);
+    WriteBindings(w, bindings);
+}
+
+std::vector<std::uint8_t> PageRecord::Bytes() const {
+    ByteWriter w;
+    w.I16(pageType).U32(templateId).I16(x).I16(y).U32(name);
+    w.I16(0);  // no script scope
+    w.U32(static_cast<std::uint32_t>(panels.size()));
+    for (const auto& [type, record] : panels) w.I16(type).Bytes(record);
+    WriteBindings(w, bindings);
+    w.Bytes(extension);
+    return w.Take();
+}
+
+}  // namespace titlewriter

@@ -1,0 +1,114 @@
+// The records of the definition block and the page data, each written in the order the
+// engine reads them: templates with their panel definitions, event bindings with their action
+// lists, the template store's head, script globals and page records.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "tools/titlewriter/ByteWriter.h"
+
+namespace titlewriter {
+
+// One action: its type number, then the class's own fields as they stand (records carry no
+// length, so the bytes must be exactly what the class reads).
+struct ActionRecord {
+    std::int16_t type = 0;
+    std::vector<std::uint8_t> fields;
+};
+
+struct BindingRecord {
+    std::int16_t eventType = 0;
+    std::vector<ActionRecord> actions;
+    // Overrides the action count written (for malformed files).
+    std::optional<std::uint32_t> countOverride;
+
+    void WriteTo(ByteWriter& w) const;
+};
+
+// A count, then the bindings.
+void WriteBindings(ByteWriter& w, const std::vector<BindingRecord>& bindings);
+
+struct PanelDefRecord {
+    std::int16_t panelType = 0;
+    std::uint32_t panelId = 0;
+    std::optional<std::uint32_t> pageData;  // written with the data flag set
+    std::array<std::uint8_t, 3> colour{};
+    std::int16_t width = 0;
+    std::int16_t height = 0;
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+
+    void WriteTo(ByteWriter& w) const;
+};
+
+struct TemplateRecord {
+    std::int16_t pageType = 0;
+    std::uint32_t templateId = 0;
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> anchor;  // template id, panel id
+    std::int16_t value1 = 0;
+    std::int16_t width = 640;
+    std::int16_t height = 480;
+    std::optional<std::pair<std::int16_t, std::int16_t>> position;
+    std::int16_t value2 = 0;
+    std::uint32_t flagWord = 0;
+    std::array<std::int16_t, 6> pageWords{};
+    std::uint16_t value3 = 0;
+    std::uint32_t value4 = 0;
+    std::int16_t singleInstance = 0;
+    std::int16_t value5 = 0;
+    std::optional<std::array<std::int16_t, 4>> rect;  // left, top, right, bottom
+    std::vector<std::uint32_t> ids;
+    std::vector<std::uint32_t> panelIds;
+    std::vector<PanelDefRecord> panels;
+    std::vector<BindingRecord> bindings;
+
+    void WriteTo(ByteWriter& w) const;
+};
+
+// The script globals: the variables of scopes 0 and 1 and the functions of scope 1 (empty
+// lists), then the built-in table of (function id, built-in code) pairs.
+struct ScriptGlobalsRecord {
+    std::vector<std::pair<std::int32_t, std::int32_t>> builtins;
+
+    void WriteTo(ByteWriter& w) const;
+};
+
+// The head of the definition block, ending with the title-wide bindings. String fields are
+// references made with TitleWriter::Str.
+struct TemplateStoreRecord {
+    std::uint32_t titleString1 = 0;
+    std::int16_t width = 640;
+    std::int16_t height = 480;
+    std::uint32_t titleString2 = 0;
+    std::uint32_t titleString3 = 0;
+    std::array<std::uint8_t, 3> colour{};
+    std::int16_t popupCloseSwitch = 0;
+    ScriptGlobalsRecord globals;
+    std::uint32_t transparentIndex = 255;
+    std::vector<std::uint32_t> startPages;
+    std::vector<TemplateRecord> templates;
+    std::vector<BindingRecord> bindings;
+
+    void WriteTo(ByteWriter& w) const;
+};
+
+// A page record of the page data. The scope block is written with its present flag 0; panels
+// are written as their type and record bytes.
+struct PageRecord {
+    std::int16_t pageType = 0;
+    std::uint32_t templateId = 0;
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+    std::uint32_t name = 0;
+    std::vector<std::pair<std::int16_t, std::vector<std::uint8_t>>> panels;
+    std::vector<BindingRecord> bindings;
+    std::vector<std::uint8_t> extension;
+
+    std::vector<std::uint8_t> Bytes() const;
+};
+
+}  // namespace titlewriter
