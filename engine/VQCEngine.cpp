@@ -10,8 +10,10 @@
 #include "engine/VQCTemplateStore.h"
 #include "engine/VQCTypeRegistry.h"
 #include "foundation/VQCErrors.h"
+#include "graphics/VQCDCPool.h"
 #include "foundation/VQCInStream.h"
 #include "foundation/VQCMemory.h"
+#include "foundation/VQCMungeArchive.h"
 #include "foundation/VQCSettings.h"
 #include "platform/core/Clock.h"
 #include "platform/core/MessageQueue.h"
@@ -20,6 +22,8 @@
 #include "platform/gdi/Cursor.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/resources/Resources.h"
+#include "shell/VQFileAccess.h"
+#include "shell/VQSettings.h"
 #include "shell/VQWindowClasses.h"
 
 namespace {
@@ -40,6 +44,8 @@ constexpr int kMsgNoPageClass = 1014;
 constexpr int kMsgTemporaryErrorId = 1068;
 constexpr int kPaletteResource = 1907;
 constexpr int kSplashResource = 1908;
+constexpr int kArchiveName = 5403;
+constexpr int kOffscreenDCs = 4;
 constexpr std::uint32_t kDefaultTimerMs = 100;
 constexpr win::DWORD kIdlePassMs = 500;
 
@@ -127,8 +133,10 @@ VQCEngine::~VQCEngine() {
     if (current != nullptr) win::DeleteObject(current);
     if (fallback != nullptr && fallback != current) win::DeleteObject(fallback);
     m_PageOffsets.clear();
+    VQCDCPool::Shutdown();
     m_ActionQueue.reset();
     m_TitleContext.reset();
+    m_Archive.reset();
     m_TemplateStore.reset();
     if (g_MainWindow != nullptr && win::IsWindow(g_MainWindow)) win::DestroyWindow(g_MainWindow);
     g_MainWindow = nullptr;
@@ -225,6 +233,8 @@ std::int16_t VQCEngine::Start() {
     m_BusyEndTick = win::GetTickCount();
     // 4. The palette.
     if (MakePalette() == 0) return 0;
+    // 5. The off-screen drawing contexts.
+    VQCDCPool::Init(kOffscreenDCs);
     // 6.
     m_CapturePage = m_ActivePage = m_FocusPage = m_PreviousActivePage = m_SavedFocusPage = nullptr;
     m_SoundOff = m_RedrawFrozen = m_NoTransitions = m_InputLock = 0;
@@ -242,6 +252,8 @@ std::int16_t VQCEngine::Start() {
     if (g_MainWindow == nullptr) return FailStart();
     // 11.
     ShowSplash(captionHeight);
+    // 12. The archive, when archives are on.
+    if (GetMungedSprites() != 0 && OpenArchive() == 0) return FailStart();
     // 13. The title data.
     if (LoadTitleData() == 0) return FailStart();
     // 14, 15. Size and centre the main window from the title's size.
@@ -265,6 +277,24 @@ std::int16_t VQCEngine::Start() {
     if (BuildPage(definition) == 0) return FailStart();
     // 19.
     EndBusy();
+    return 1;
+}
+
+std::int16_t VQCEngine::OpenArchive() {
+    VQCString name;
+    name.LoadString(kArchiveName);
+    VQCStringObj path = VQGetProgramDirectory();
+    path += name;
+    if (VQFileExists(path.GetText()) == 0) {
+        path = GetDataPath();
+        path += "\\";
+        path += name;
+    }
+    m_Archive.reset(new (std::nothrow) VQCMungeArchive(path.GetText()));
+    if (!m_Archive || m_Archive->IsValid() == 0) {
+        m_Archive.reset();
+        return 0;
+    }
     return 1;
 }
 

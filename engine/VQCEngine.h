@@ -25,6 +25,7 @@ class VQCAction;
 class VQCInStream;
 class VQCPanelDef;
 class VQCEngineServices;
+class VQCMungeArchive;
 class VQCTemplateStore;
 
 struct VQCTimerSlot {
@@ -157,6 +158,8 @@ public:
 
     VQCTemplateStore* GetTemplateStore() const { return m_TemplateStore.get(); }
     VQCActionQueue* GetActionQueue() const { return m_ActionQueue.get(); }
+    // The archive of pictures and animations, or null when archives are off.
+    VQCMungeArchive* GetArchive() const { return m_Archive.get(); }
 
     // Actions, forwarded to the queue; nothing happens without one.
     std::int16_t QueueAction(VQCAction* action);
@@ -166,6 +169,7 @@ public:
 
 private:
     std::int16_t MakePalette();
+    std::int16_t OpenArchive();
     void ShowSplash(std::int32_t captionHeight);
     std::int16_t FailStart();
     void ForgetPage(const VQCPage* page);
@@ -211,6 +215,7 @@ private:
     std::int16_t m_ApplicationActive = 1;
     VQCStringObj m_TitleName;
     std::unique_ptr<VQCEngineServices> m_ShellServices;
+    std::unique_ptr<VQCMungeArchive> m_Archive;
 };
 
 // The engine made by start-up; its destructor only runs the engine's.

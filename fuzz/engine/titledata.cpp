@@ -10,6 +10,7 @@
 
 #include "engine/VQCEngine.h"
 #include "foundation/VQCErrors.h"
+#include "foundation/VQCLanguage.h"
 #include "platform/core/Host.h"
 #include "platform/core/HostSettings.h"
 #include "platform/files/Volumes.h"
@@ -33,6 +34,7 @@ public:
         win::SetHost(std::make_unique<win::HeadlessHost>(options));
         win::VolumeTable::Get().Reload();
         VQSetMainStarted(1);
+        VQSetupLanguageFromVersionBlock();
         VQCTypeRegistry::Init();
         m_File = m_Dir + "/qz32.png";
     }

@@ -5,7 +5,9 @@
 
 #include "EngineFixture.h"
 #include "engine/VQCActionQueue.h"
+#include "graphics/VQCDCPool.h"
 #include "platform/core/Clock.h"
+#include "shell/VQSettings.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Messages.h"
@@ -253,6 +255,28 @@ TEST_F(EngineLife, DeletionClosesThePagesFirstAndLeavesNoDanglingQueue) {
     EXPECT_EQ(WatchingContext::pagesWhenDeleted, 0);
     EXPECT_EQ(VQGetMainWindow(), nullptr);
     kept.reset();  // after the queue: nothing to unlink from
+}
+
+}  // namespace
+}  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+TEST_F(EngineLife, WithArchivesOnAMissingArchiveFailsTheStart) {
+    WriteTitle(BasicTitle());
+    WriteHomeFile("qz32.ini", "[Directory]\r\nMungedSprites=1\r\nNetWork=1\r\nData=" + HomeDir() + "\r\n");
+    VQReadSettings();
+    EXPECT_EQ(StartEngine(), 0);
+    EXPECT_EQ(Engine()->GetArchive(), nullptr);
+    EXPECT_EQ(Engine()->GetTemplateStore(), nullptr) << "the title data is not read";
+    VQResetSettings();
+}
+
+TEST_F(EngineLife, TheStartSetsUpFourOffscreenContexts) {
+    WriteTitle(BasicTitle());
+    ASSERT_EQ(StartEngine(), 1);
+    EXPECT_EQ(VQCDCPool::Count(), 4);
 }
 
 }  // namespace
