@@ -7,53 +7,25 @@
 #include "engine/VQCTemplateStore.h"
 #include "foundation/VQCErrors.h"
 #include "foundation/VQCInStream.h"
-#include "foundation/VQCLanguage.h"
 #include "foundation/VQCSettings.h"
 #include "foundation/VQTextConversions.h"
-#include "platform/core/MessageBox.h"
+#include "shell/VQCVersionFile.h"
 #include "shell/VQFileAccess.h"
 
 namespace {
 
 constexpr int kMsgShortOfResources = 1019;
 constexpr int kMsgCannotOpen = 1134;
-constexpr int kMsgCountryCode = 1251;
-constexpr int kMsgVersionNumber = 1266;
 constexpr int kMsgTitleDataFile = 5402;
 constexpr int kMsgDamagedTitle = 5410;
 
-bool SameText(const char* a, const char* b) {
-    return VQCStringBase(a != nullptr ? a : "") == VQCStringBase(b != nullptr ? b : "");
-}
-
-// "d.d" from the first two characters of a version code.
-VQCStringObj VersionText(const VQCStringBase& code) {
-    char text[4] = {'?', '.', '?', '\0'};
-    if (code.GetLength() > 0) text[0] = code.GetText()[0];
-    if (code.GetLength() > 1) text[2] = code.GetText()[1];
-    return VQCStringObj(text);
-}
-
 // The version record that opens the file must fit the program's language and version; the
-// user may change the disc and retry, or give up.
+// check asks the user itself.
 bool CheckVersionRecord(VQCInStream& s) {
-    VQCString product, version, info1, info2, country, line1, line2;
-    s >> product >> version >> info1 >> info2 >> country >> line1 >> line2;
+    VQCVersionFile record;
+    VQReadVersionFile(s, record);
     if (s.fail()) return false;
-    for (;;) {
-        const char* language = VQGetLanguageCode();
-        const VQCStringObj programVersion = VQGetVersionCode();
-        int answer = 0;
-        if (!SameText(country.GetText(), language))
-            answer = ErrorBoxRetryCancel(kMsgCountryCode, language != nullptr ? language : "",
-                                         country.GetText() != nullptr ? country.GetText() : "");
-        else if (!SameText(version.GetText(), programVersion.GetText()))
-            answer = ErrorBoxRetryCancel(kMsgVersionNumber, VersionText(programVersion).GetText(),
-                                         VersionText(version).GetText());
-        else
-            return true;
-        if (answer != win::IDRETRY) return false;
-    }
+    return record.CheckDataVersion() != 0;
 }
 
 void ReportDamaged(const VQCStringObj& name, const char* what) {
