@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/files/Volumes.h"
+#include "support/HeadlessTest.h"
+
+// Drive C: is the test's own folder.
+class UnreachedFixture : public qz32test::HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        win::Volume c;
+        c.letter = 'C';
+        c.type = 3;
+        c.root = HomeDir();
+        win::VolumeTable::Get().SetVolumes({c}, 'C');
+    }
+};
