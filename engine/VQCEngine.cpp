@@ -1,5 +1,6 @@
 #include "engine/VQCEngine.h"
 
+
 #include <cstring>
 #include <new>
 #include <vector>
@@ -9,8 +10,10 @@
 #include "engine/VQCEngineShellServices.h"
 #include "engine/VQCTemplateStore.h"
 #include "engine/VQCTypeRegistry.h"
+#include "engine/VQEngineHooks.h"
 #include "foundation/VQCErrors.h"
 #include "graphics/VQCDCPool.h"
+#include "graphics/VQGraphicsHooks.h"
 #include "foundation/VQCInStream.h"
 #include "foundation/VQCMemory.h"
 #include "foundation/VQCMungeArchive.h"
@@ -110,6 +113,8 @@ VQCEngine::VQCEngine() {
     m_HeldPages.SetDeleteItems(0);
     m_PopupPages.SetDeleteItems(0);
     g_EngineExists = true;
+    VQSetWinGSwitch(1);
+    VQInstallEngineHooks();
     m_ShellServices.reset(new (std::nothrow) VQCEngineShellServices(*this));
     VQSetEngineServices(m_ShellServices.get());
 }

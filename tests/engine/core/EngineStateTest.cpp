@@ -192,9 +192,9 @@ TEST_F(GoToPageTest, ABasePagePostsAChangeAndAnyOtherPageAnOpen) {
     EXPECT_EQ(static_cast<VQCStandInAction*>(queued[0])->GetEffect(), 10);
     EXPECT_EQ(queued[1]->GetType(), VQAct::CHANGEPAGE);
     Engine()->BeginBusy();
-    Engine()->GoToPage(7, 0);  // no such page
+    Engine()->GoToPage(7, 0);  // no such page: reported, which stops media and ends the busy state
     EXPECT_EQ(Engine()->IsBusy(), 0);
-    EXPECT_EQ(QueuedActions().size(), 2u);
+    EXPECT_TRUE(QueuedActions().empty()) << "stopping media leaves no queued action";
 }
 
 class EngineLife : public EngineTest {};
