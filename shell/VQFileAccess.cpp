@@ -14,6 +14,7 @@
 #include "platform/core/Window.h"
 #include "platform/gdi/Gdi.h"
 #include "shell/VQCApplication.h"
+#include "shell/VQDeveloperFileSearch.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ int VQFileNotFound(const char* name) {
     auto& hooks = VQGetFileAccessHooks();
     const bool rightCD = !hooks.IsRightCD || hooks.IsRightCD() != 0;
     if (!rightCD && hooks.LocateCD && hooks.LocateCD() != 0) return win::IDRETRY;
+    if (VQIsDeveloperMode()) return VQDeveloperFileNotFound(name);
     return ErrorBoxAbortRetryIgnore(kMsgCannotFindFile, name);
 }
 
