@@ -7,7 +7,14 @@
 #include "engine/VQCScriptScopes.h"
 #include "engine/VQCTemplateStore.h"
 #include "engine/VQCTypeRegistry.h"
+#include "foundation/VQCErrors.h"
 #include "foundation/VQCInStream.h"
+#include "foundation/VQCMemory.h"
+#include "graphics/VQGifReader.h"
+#include "graphics/VQPictureLoad.h"
+#include "graphics/VQPngReader.h"
+#include "platform/files/Files.h"
+#include "platform/files/GlobalMemory.h"
 
 VQCEventObject::VQCEventObject() = default;
 
@@ -106,4 +113,39 @@ std::int16_t VQCEventObject::LoadScope(VQCInStream& stream) {
     const std::int16_t kind = GetObjectKind();
     if (kind != kObjectKindScriptFunction && kind != kObjectKindScriptBody) VQCScriptScopeList::Get().Push(scope);
     return scope->Load(stream);
+}
+
+VQCDib VQCEventObject::LoadPicture(const char* name) {
+    win::HFILE file = win::HFILE_ERROR;
+    const std::int16_t kind = GetImageFileType(name, &file);
+    VQCDib dib;
+    if (kind == kImageGif) {
+        std::int16_t status = 0;
+        dib = ReadGifFile(file, name, &status, 0);
+    } else if (kind == kImagePng) {
+        ReadPngFile(file, name, dib);
+    } else if (kind == kImageBmp) {
+        std::int16_t status = 0;
+        if (win::HGLOBAL packed = ReadBmpFile(file, name, &status)) {
+            dib = VQCDib::FromPackedDib(packed, VQGetPalette());
+            if (dib.IsNull()) ErrorBoxOK(kMsgBitmapNoMemory, name, VQGetAvailableMemoryKB());
+            win::GlobalFree(packed);
+        }
+    }
+    if (file != win::HFILE_ERROR) win::_lclose(file);
+    return dib;
+}
+
+std::int16_t VQCEventObject::DrawBitmap(const VQCDib& bitmap, const VQCPoint& place, VQCPort* surface,
+                                        std::int16_t flag) {
+    if (bitmap.IsNull()) return 0;
+    VQCPort* own = nullptr;
+    if (surface == nullptr) {
+        own = CreateSurface();
+        if (own == nullptr) return 0;
+        surface = own;
+    }
+    const std::int16_t result = VQCDib::Draw(surface, nullptr, bitmap, place, VQGetPalette(), flag);
+    if (own != nullptr) DeleteSurface(own);
+    return result;
 }

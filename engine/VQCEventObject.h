@@ -3,6 +3,8 @@
 // bindings and optional script scope, raises events and exposes properties by numeric id.
 #pragma once
 
+#include "graphics/VQCDib.h"
+
 #include <cstdint>
 
 #include "engine/VQCEventBinding.h"
@@ -48,6 +50,11 @@ public:
     virtual VQCStringObj GetFileName();
     virtual win::HDC GetDC();
     virtual std::int16_t ReleaseDC(win::HDC dc);
+    // A picture file (BMP, GIF or PNG) in the current palette; empty on failure.
+    VQCDib LoadPicture(const char* name);
+    // Draws `bitmap` at `place` into `surface` (a surface of this object's own when null) with
+    // the current palette; 0 for an empty bitmap or when there is no surface.
+    std::int16_t DrawBitmap(const VQCDib& bitmap, const VQCPoint& place, VQCPort* surface, std::int16_t flag);
     virtual VQCPort* CreateSurface();
     virtual std::int16_t DeleteSurface(VQCPort* surface);
     virtual std::int16_t OnDC(win::HDC dc);
