@@ -14,6 +14,7 @@
 #include "foundation/VQCErrors.h"
 #include "graphics/VQCDCPool.h"
 #include "graphics/VQGraphicsHooks.h"
+#include "graphics/VQRemapTables.h"
 #include "foundation/VQCInStream.h"
 #include "foundation/VQCMemory.h"
 #include "foundation/VQCMungeArchive.h"
@@ -736,3 +737,12 @@ win::HPALETTE VQSetPalette(win::HPALETTE palette, std::int16_t alsoDefault) {
 }
 
 VQCStringObj VQGetProgramPath() { return VQGetProgramDirectory(); }
+
+const std::int16_t* VQCEngine::BuildRemapTable() {
+    if (m_RemapTable) return m_RemapTable.get();
+    constexpr int kPopupRemapMode = 10;
+    std::unique_ptr<std::int16_t[]> table(new (std::nothrow) std::int16_t[256]);
+    if (!table || ::BuildRemapTable(VQGetPalette(), kPopupRemapMode, 0, 0, table.get()) == 0) return nullptr;
+    m_RemapTable = std::move(table);
+    return m_RemapTable.get();
+}

@@ -157,6 +157,9 @@ public:
     std::int16_t GetTemplateFlagMode() const { return m_TemplateFlagMode; }
 
     VQCTemplateStore* GetTemplateStore() const { return m_TemplateStore.get(); }
+    // The popup remap table (256 palette indices), built from the current palette with remap
+    // mode 10 on the first request and kept until the engine dies; null when it cannot be made.
+    const std::int16_t* BuildRemapTable();
     VQCActionQueue* GetActionQueue() const { return m_ActionQueue.get(); }
     // The archive of pictures and animations, or null when archives are off.
     VQCMungeArchive* GetArchive() const { return m_Archive.get(); }
@@ -178,6 +181,7 @@ private:
     std::vector<std::uint32_t> m_PageOffsets;
     std::int16_t m_CompiledData = 0;
     std::int32_t m_PoolCount = 0;
+    std::unique_ptr<std::int16_t[]> m_RemapTable;
     std::unique_ptr<VQCStringBase[]> m_PoolEntries;
     std::unique_ptr<char[]> m_PoolBlock;
     std::int32_t m_StartIndex = 1;

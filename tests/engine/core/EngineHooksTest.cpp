@@ -50,4 +50,16 @@ TEST_F(EngineHooks, LowerLayersReachTheRunningEngineThroughTheirHooks) {
     EXPECT_EQ(Engine()->IsBusy(), 0);
 }
 
+TEST_F(EngineHooks, ThePopupRemapTableIsBuiltOnceAndKept) {
+    WriteTitle(BasicTitle());
+    ASSERT_EQ(StartEngine(), 1);
+    const std::int16_t* table = Engine()->BuildRemapTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(Engine()->BuildRemapTable(), table) << "the same table on every request";
+    for (int i = 0; i < 256; ++i) {
+        ASSERT_GE(table[i], 0);
+        ASSERT_LE(table[i], 255);
+    }
+}
+
 }  // namespace
