@@ -23,6 +23,8 @@ VQCApplication::VQCApplication(std::int32_t priority) : m_Priority(priority) {
     if (g_CurrentApplication == nullptr || g_CurrentApplication->m_Priority < priority) g_CurrentApplication = this;
 }
 
+VQCApplication::VQCApplication(std::int32_t priority, Unregistered) : m_Priority(priority) {}
+
 VQCApplication::~VQCApplication() {
     if (g_CurrentApplication == this) g_CurrentApplication = nullptr;
 }

@@ -18,6 +18,9 @@ public:
     // Becomes the current application when there is none or the current one has a lower
     // priority (of two with equal priority the first stays current).
     explicit VQCApplication(std::int32_t priority);
+    // An application object that never becomes the current one.
+    struct Unregistered {};
+    VQCApplication(std::int32_t priority, Unregistered);
     ~VQCApplication() override;
 
     virtual std::int16_t Init(VQCStartupInfo& info);

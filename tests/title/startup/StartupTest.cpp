@@ -136,6 +136,8 @@ TEST(CurrentApplication, HigherPriorityTakesOverAndEqualPriorityKeepsTheFirst) {
     EXPECT_EQ(VQGetApplication(), &low);
     VQCApplication high(2);
     EXPECT_EQ(VQGetApplication(), &high);
+    VQCApplication aside(9, VQCApplication::Unregistered{});
+    EXPECT_EQ(VQGetApplication(), &high) << "an unregistered application never becomes current";
 }
 
 class TitleStartup : public qz32test::HeadlessTest {
