@@ -268,11 +268,11 @@ std::string VQMakeDialogFilter(const char* filter) {
     return out;
 }
 
-int VQChooseFileToOpen(VQCString& path, const char* initialDir, const char* title, const char* filter) {
-    auto& hooks = VQGetFileAccessHooks();
+VQOpenFileRequest VQMakeFileRequest(const VQCString& path, std::string filter, const char* initialDir,
+                                    const char* title, std::uint32_t flags) {
     VQOpenFileRequest request;
     request.owner = win::GetFocus();
-    request.filter = VQMakeDialogFilter(filter);
+    request.filter = std::move(filter);
     request.filterIndex = 1;
     // The start path goes into the dialog's 512-character buffer with its bounds kept.
     if (path.GetText()) {
@@ -282,7 +282,13 @@ int VQChooseFileToOpen(VQCString& path, const char* initialDir, const char* titl
     }
     request.initialDir = initialDir;
     request.title = title;
-    request.flags = kVQOfnHideReadOnly;
+    request.flags = flags;
+    return request;
+}
+
+int VQChooseFileToOpen(VQCString& path, const char* initialDir, const char* title, const char* filter) {
+    auto& hooks = VQGetFileAccessHooks();
+    VQOpenFileRequest request = VQMakeFileRequest(path, VQMakeDialogFilter(filter), initialDir, title, kVQOfnHideReadOnly);
     const int result = hooks.OpenFileDialog ? hooks.OpenFileDialog(request) : 0;
     if (result) {
         request.file[sizeof request.file - 1] = '\0';

@@ -97,5 +97,9 @@ std::string VQMakeDialogFilter(const char* filter);
 // Lets the user choose a file; `path` is where the dialog starts and, when a file was chosen,
 // becomes it. Returns the dialog's result.
 int VQChooseFileToOpen(VQCString& path, const char* initialDir, const char* title, const char* filter);
+// A chooser request owned by the focus window that starts at `path` (cut to the request's
+// buffer), with the given filter list, folder, title and flags.
+VQOpenFileRequest VQMakeFileRequest(const VQCString& path, std::string filter, const char* initialDir,
+                                    const char* title, std::uint32_t flags);
 // The drive and directory parts of a path, joined.
 void VQSplitDriveDir(const char* path, VQCString& out);

@@ -33,18 +33,7 @@ std::int16_t VQChooseFileToSave(VQCString& path, const char* filter, const char*
                                 const char* initialDir, const char* title) {
     auto& hooks = VQGetFileAccessHooks();
     if (!hooks.OpenFileDialog) return 0;
-    VQOpenFileRequest request;
-    request.owner = win::GetFocus();
-    request.filter = VQMakeSaveFilter(filter);
-    request.filterIndex = 1;
-    if (path.GetText()) {
-        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(path.GetLength()), sizeof request.file - 1);
-        std::memcpy(request.file, path.GetText(), n);
-        request.file[n] = '\0';
-    }
-    request.initialDir = initialDir;
-    request.title = title;
-    request.flags = kVQSaveFlags;
+    VQOpenFileRequest request = VQMakeFileRequest(path, VQMakeSaveFilter(filter), initialDir, title, kVQSaveFlags);
     if (!hooks.OpenFileDialog(request)) return 0;
     request.file[sizeof request.file - 1] = '\0';
     std::string chosen = request.file;
