@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,34 @@ TEST_F(TitleStartup, ClosingTheMainWindowEndsTheLoop) {
     while (app.RunStep() != 0 && steps < 100) ++steps;
     EXPECT_LT(steps, 100);
     EXPECT_FALSE(win::IsWindow(VQGetMainWindow()));
+}
+
+TEST_F(TitleStartup, DataThatCannotBeLocatedEndsStartUpBeforeTheEngineIsMade) {
+    std::filesystem::remove(HomeDir() + "/qz32.ini");  // CD-ROM mode, and there is no disc
+    VQCTitleApplication app;
+    VQCStartupInfo info = Info();
+    EXPECT_EQ(app.Init(info), 0);
+    EXPECT_FALSE(Boxes().empty()) << "the user is told why";
+    EXPECT_EQ(VQGetEngine(), nullptr);
+    app.Exit();  // nothing to do
+    EXPECT_EQ(VQGetEngine(), nullptr);
+}
+
+TEST_F(TitleStartup, AnEngineThatCannotStartIsDeletedAndStartUpFails) {
+    std::filesystem::remove(HomeDir() + "/qz32.png");
+    // A missing file still goes through the disc test first (there are no CD-ROM drives here),
+    // then "Cannot find file", answered: go on without it.
+    AnswerNextBox(win::IDOK);
+    AnswerNextBox(win::IDIGNORE);
+    VQCTitleApplication app;
+    VQCStartupInfo info = Info();
+    EXPECT_EQ(app.Init(info), 0);
+    EXPECT_EQ(VQGetEngine(), nullptr) << "step 5 deletes the engine it could not start";
+    bool told = false;
+    for (const auto& box : Boxes())
+        if (box.text.find("qz32.png") != std::string::npos) told = true;
+    EXPECT_TRUE(told);
+    app.Exit();
 }
 
 TEST_F(TitleStartup, ClassRegistrationFailureEndsStartUpSilentlyAndExitReleasesTheEngine) {
