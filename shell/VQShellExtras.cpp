@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/VQCLanguage.h"
 #include "foundation/VQCSettings.h"
 #include "platform/core/Clock.h"
 #include "platform/core/MessageQueue.h"
@@ -81,30 +82,6 @@ int VQDispatchWaveDone() {
 
 namespace {
 
-unsigned char Upper1252(unsigned char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 0x20);
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 0x20);
-    switch (c) {
-        case 0x9A: return 0x8A;
-        case 0x9C: return 0x8C;
-        case 0x9E: return 0x8E;
-        case 0xFF: return 0x9F;
-        default: return c;
-    }
-}
-
-unsigned char Lower1252(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 0x20);
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 0x20);
-    switch (c) {
-        case 0x8A: return 0x9A;
-        case 0x8C: return 0x9C;
-        case 0x8E: return 0x9E;
-        case 0x9F: return 0xFF;
-        default: return c;
-    }
-}
-
 void ConvertChars(char* text, int count, unsigned char (*convert)(unsigned char)) {
     if (!text || count < 1) return;
     if (count > 2) count = 2;
@@ -128,8 +105,8 @@ int RepaintBelow(win::HWND window) {
 
 }  // namespace
 
-void VQUpperChars(char* text, int count) { ConvertChars(text, count, Upper1252); }
-void VQLowerChars(char* text, int count) { ConvertChars(text, count, Lower1252); }
+void VQUpperChars(char* text, int count) { ConvertChars(text, count, VQToUpper); }
+void VQLowerChars(char* text, int count) { ConvertChars(text, count, VQToLower); }
 
 int VQRepaintPageWindows(win::HWND root) { return root && win::IsWindow(root) ? RepaintBelow(root) : 0; }
 
