@@ -66,6 +66,14 @@ void HeadlessTest::Script(std::string_view text) {
     for (const auto& e : errors) ADD_FAILURE() << e;
 }
 
+win::Volume HeadlessTest::HomeDrive() const {
+    win::Volume c;
+    c.letter = 'C';
+    c.type = 3;  // fixed
+    c.root = m_home;
+    return c;
+}
+
 std::string HeadlessTest::WriteHomeFile(const std::string& relative, std::string_view contents) {
     const std::filesystem::path path = std::filesystem::path(m_home) / relative;
     std::filesystem::create_directories(path.parent_path());

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/Volumes.h"
 #include "platform/host/headless/HeadlessHost.h"
 
 namespace qz32test {
@@ -31,6 +32,9 @@ protected:
     void AnswerNextBox(int id) { m_host->QueueBoxAnswer(id); }
     const std::vector<win::HeadlessHost::BoxRecord>& Boxes() const { return m_host->Boxes(); }
     void AdvanceClock(std::uint32_t ms) { m_host->Advance(ms); }
+
+    // A fixed drive C: whose root is HomeDir().
+    win::Volume HomeDrive() const;
 
     // Writes a file below HomeDir() (folders are made as needed); returns its host path.
     std::string WriteHomeFile(const std::string& relative, std::string_view contents);

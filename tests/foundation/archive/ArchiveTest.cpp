@@ -18,11 +18,7 @@ class ArchiveTest : public qz32test::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        win::Volume c;
-        c.letter = 'C';
-        c.type = 3;
-        c.root = HomeDir();
-        win::VolumeTable::Get().SetVolumes({c}, 'C');
+        win::VolumeTable::Get().SetVolumes({HomeDrive()}, 'C');
         VQSetMungeDataPathSource(nullptr);
     }
     void TearDown() override {

@@ -201,11 +201,7 @@ TEST_F(PortCopy, ScrollMovesPixelsAndReportsTheUncoveredStrip) {
 }
 
 TEST_F(PortCopy, FifthPortReportsThePoolLimit) {
-    win::Volume c;
-    c.letter = 'C';
-    c.type = 3;
-    c.root = HomeDir();
-    win::VolumeTable::Get().SetVolumes({c}, 'C');
+    win::VolumeTable::Get().SetVolumes({HomeDrive()}, 'C');
     SetLogFileName("C:\\GFX.LOG");
     VQSetMainStarted(1);
     VQSetLogging(true);

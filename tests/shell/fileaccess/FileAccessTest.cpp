@@ -47,10 +47,7 @@ class FileAccessFixture : public qz32test::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        win::Volume c;
-        c.letter = 'C';
-        c.type = 3;
-        c.root = HomeDir();
+        win::Volume c = HomeDrive();
         win::Volume d;
         d.letter = 'D';
         d.type = 5;

@@ -98,10 +98,7 @@ TEST_F(SaveDialogTest, ReplacingAFileAsksFirst) {
 
 TEST_F(SaveDialogTest, ReadOnlyFileIsNotOffered) {
     // Everything on the disc drive is read-only.
-    win::Volume c;
-    c.letter = 'C';
-    c.type = 3;
-    c.root = HomeDir();
+    win::Volume c = HomeDrive();
     win::Volume d;
     d.letter = 'D';
     d.type = 5;
