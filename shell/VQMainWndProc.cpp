@@ -509,13 +509,12 @@ win::LRESULT VQMainWndProc(win::HWND window, win::UINT message, win::WPARAM wPar
         return win::DefWindowProcA(window, message, wParam, lParam);
     case win::WM_PAINT: {
         VQCEngineServices* engine = VQGetEngineServices();
-        if (VQCPage* page = VQFindPageOfWindow(window)) {
-            engine->PageRefresh(page);
-        } else {
-            win::PAINTSTRUCT ps;
-            win::BeginPaint(window, &ps);
-            win::EndPaint(window, &ps);
-        }
+        if (VQCPage* page = VQFindPageOfWindow(window)) engine->PageRefresh(page);
+        // What the page did not paint is validated too: a region left behind would bring
+        // WM_PAINT back at once, and the loop would never wait.
+        win::PAINTSTRUCT ps;
+        win::BeginPaint(window, &ps);
+        win::EndPaint(window, &ps);
         return 1;
     }
     case win::WM_ERASEBKGND:

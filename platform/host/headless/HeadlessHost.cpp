@@ -81,8 +81,10 @@ bool HeadlessHost::NextIsDue() {
 }
 
 void HeadlessHost::Poll() {
-    if (++m_pollsWithoutWait > m_options.busyPollLimit) ++m_now;
-    RunDue();
+    const bool busy = ++m_pollsWithoutWait > m_options.busyPollLimit;
+    if (busy) ++m_now;
+    // A program that only polls still ends once the script is done.
+    if (!RunDue() && busy) EndAfterScript();
 }
 
 bool HeadlessHost::RunDue() {
@@ -172,6 +174,22 @@ void HeadlessHost::PostQuitFallback(const char* why) {
     PostQuitMessage(0);
 }
 
+bool HeadlessHost::EndAfterScript() {
+    if (!m_options.closeAtEnd || m_next < m_script.size()) return false;
+    if (!m_closeSent && !m_lastWasClose) {
+        m_closeSent = true;
+        m_closeAt = m_now;
+        InputCloseRequest();
+        return true;
+    }
+    if (Until(m_closeAt, m_now) >= static_cast<std::int32_t>(m_options.quitGraceMs)) {
+        PostQuitFallback("the program is still running long after its window was closed");
+        m_closeAt = m_now;
+        return true;
+    }
+    return false;
+}
+
 void HeadlessHost::WaitUntil(std::optional<std::uint32_t> deadline) {
     m_pollsWithoutWait = 0;
     // Input that is due arrives now and ends the wait, as it would on a real host. The input
@@ -182,18 +200,8 @@ void HeadlessHost::WaitUntil(std::optional<std::uint32_t> deadline) {
     if (m_next < m_script.size()) {
         // A wait command is in progress: wake no later than its end.
         if (!target || Until(m_resumeAt, *target) > 0) target = m_resumeAt;
-    } else if (m_options.closeAtEnd) {
-        if (!m_closeSent && !m_lastWasClose) {
-            m_closeSent = true;
-            m_closeAt = m_now;
-            InputCloseRequest();
-            return;
-        }
-        if (Until(m_closeAt, m_now) >= static_cast<std::int32_t>(m_options.quitGraceMs)) {
-            PostQuitFallback("the program is still running long after its window was closed");
-            m_closeAt = m_now;
-            return;
-        }
+    } else if (EndAfterScript()) {
+        return;
     }
     if (!target) {
         PostQuitFallback("the program waits for input and the script has none left");

@@ -22,8 +22,8 @@ public:
 
     struct Options {
         std::uint32_t startMs = kStartMs;
-        // Close the main window once the script is done and the program waits (the program's
-        // run); tests turn it off.
+        // Close the main window once the script is done and the program waits or keeps polling
+        // (the program's run); tests turn it off.
         bool closeAtEnd = true;
         // After that close, how much virtual time the program gets to stop before WM_QUIT is
         // posted for it.
@@ -99,6 +99,9 @@ private:
     bool RunDue();
     void Run(const ScriptCommand& cmd);
     void PostQuitFallback(const char* why);
+    // Once the script is done: closes the main window, then posts WM_QUIT when the program has
+    // not stopped within the grace period. True when it did either.
+    bool EndAfterScript();
 
     Options m_options;
     std::uint32_t m_now;

@@ -184,10 +184,12 @@ TEST_F(Routing, CompactingReportsLowMemoryOnceIn30Seconds) {
     EXPECT_EQ(Boxes().size(), 2u);
 }
 
-TEST_F(Routing, PaintGoesToThePageAndAWindowWithoutOneIsValidated) {
+TEST_F(Routing, PaintGoesToThePageAndWhatItLeavesIsValidated) {
     win::InvalidateRect(main, nullptr, win::FALSE);
     Pump();
     EXPECT_EQ(engine.Only("refresh"), (Strings{"refresh:base"}));
+    win::RECT left{};
+    EXPECT_FALSE(win::GetUpdateRect(main, &left, win::FALSE)) << "a page that paints nothing leaves no region behind";
     engine.pages.clear();
     win::InvalidateRect(main, nullptr, win::FALSE);
     Pump();

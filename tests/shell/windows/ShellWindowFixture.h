@@ -160,10 +160,8 @@ public:
     void CopyPageToClipboard(VQCPage* page) override { Log("copy:" + Name(page)); }
 
     win::HWND PageGetHwnd(VQCPage* page) override { return F(page)->hwnd; }
-    void PageRefresh(VQCPage* page) override {
-        Log("refresh:" + Name(page));
-        win::ValidateRect(F(page)->hwnd, nullptr);
-    }
+    // Paints nothing, as a page without content: the window procedure validates the region.
+    void PageRefresh(VQCPage* page) override { Log("refresh:" + Name(page)); }
     void PageOnMove(VQCPage* page, win::HWND) override { Log("move:" + Name(page)); }
     void PageOnMouseDown(VQCPage* page, const VQCPoint& p) override { Log("down:" + Name(page) + "@" + At(p)); }
     void PageOnMouseUp(VQCPage* page, const VQCPoint& p) override { Log("up:" + Name(page) + "@" + At(p)); }

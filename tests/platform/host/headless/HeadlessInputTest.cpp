@@ -150,20 +150,40 @@ TEST_F(HeadlessInput, WaitingWithNothingLeftQuitsInsteadOfHanging) {
     EXPECT_EQ(Host().QuitsPosted(), 1);
 }
 
-TEST_F(HeadlessInput, EndOfTheScriptClosesTheMainWindow) {
+// The loops a program runs: one that waits in GetMessageA, one that only polls with
+// PeekMessageA (and never waits). Either ends once the script is done.
+enum class Loop { Waits, OnlyPolls };
+
+class ScriptEnd : public HeadlessInput, public testing::WithParamInterface<Loop> {};
+
+TEST_P(ScriptEnd, EndOfTheScriptClosesTheMainWindow) {
     win::HeadlessHost::Options options;  // as the program runs it
     auto host = std::make_unique<win::HeadlessHost>(options);
     win::HeadlessHost& h = *host;
     win::SetHost(std::move(host));
     h.LoadScript("wait 100\nmove 5 5\n");
     const win::DWORD start = win::GetTickCount();
-    win::MSG msg;
-    while (win::GetMessageA(&msg, nullptr, 0, 0) > 0) win::DispatchMessageA(&msg);
+    win::MSG msg{};
+    if (GetParam() == Loop::Waits) {
+        while (win::GetMessageA(&msg, nullptr, 0, 0) > 0) win::DispatchMessageA(&msg);
+    } else {
+        for (long polls = 0; polls < 10000000; ++polls) {
+            if (!win::PeekMessageA(&msg, nullptr, 0, 0, win::PM_REMOVE)) continue;
+            if (msg.message == win::WM_QUIT) break;
+            win::DispatchMessageA(&msg);
+        }
+    }
+    EXPECT_EQ(msg.message, win::WM_QUIT);
     EXPECT_EQ(msg.wParam, 5u) << "the window's own WM_DESTROY posted the quit";
     EXPECT_FALSE(win::IsWindow(window));
     EXPECT_TRUE(h.CloseSent());
     EXPECT_EQ(h.QuitsPosted(), 0);
     EXPECT_GE(win::GetTickCount() - start, 100u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Loops, ScriptEnd, testing::Values(Loop::Waits, Loop::OnlyPolls),
+                         [](const testing::TestParamInfo<Loop>& info) {
+                             return info.param == Loop::Waits ? std::string("Waits") : std::string("OnlyPolls");
+                         });
 
 }  // namespace
