@@ -97,7 +97,8 @@ std::uint16_t DbfPutText(VQCDbfRecord* record, int index, const char* text);
 std::uint16_t DbfPutInt(VQCDbfRecord* record, int index, int value);
 std::uint16_t DbfPutLong(VQCDbfRecord* record, int index, std::int32_t value);
 std::uint16_t DbfPutDouble(VQCDbfRecord* record, int index, double value);
-// Copies at most size - 1 bytes of the field and a terminating NUL into a buffer of size bytes.
+// Copies at most size - 1 bytes of the field and a terminating NUL into the buffer. Callers pass
+// the buffer's real size (sizeof buffer), not one less: nothing is written past size bytes.
 std::uint16_t DbfGetText(VQCDbfRecord* record, int index, char* buffer, std::size_t size);
 std::uint16_t DbfGetInt(VQCDbfRecord* record, int index, int* value);
 std::uint16_t DbfGetLong(VQCDbfRecord* record, int index, std::int32_t* value);

@@ -16,13 +16,16 @@ namespace {
 
 constexpr std::uint32_t kHeaderSize = 32;
 constexpr std::uint32_t kDescriptorSize = 32;
-constexpr std::uint32_t kMaxHeaderLength = 8191;
+// Header lengths up to 8191 open as they stand; beyond that only the widest table there is,
+// 255 descriptors and the terminator, which creating a table of 255 fields writes.
+constexpr std::uint32_t kMaxFreeHeaderLength = 8191;
 // One descriptor and the terminator: the shortest header of a table with a field.
 constexpr std::uint32_t kMinHeaderLength = kHeaderSize + kDescriptorSize + 1;
 constexpr std::uint32_t kMemoHeaderSize = 2024;
 constexpr std::uint32_t kMemoBlockSize = 2048;
 constexpr std::uint32_t kMaxMemoBlockSize = 1u << 20;
 constexpr int kMaxFields = 255;
+constexpr std::uint32_t kWidestHeaderLength = kHeaderSize + kDescriptorSize * kMaxFields + 1;
 constexpr std::uint8_t kTerminator = 0x0D;
 constexpr std::uint8_t kEndMarker = 0x1A;
 // Records moved per piece when a delete closes the gap.
@@ -337,7 +340,8 @@ std::uint16_t DbfOpen(VQCDbfTable* table, const char* name, int bufferSize) {
     std::uint8_t header[kHeaderSize];
     if (table->m_data.ReadAt(0, header, 1, sizeof header) != dbf::kOk) return Store(table, dbf::kBadHeader);
     const std::uint32_t headerLength = GetLE16(header + 8);
-    if (headerLength < kMinHeaderLength || headerLength > kMaxHeaderLength) return Store(table, dbf::kBadHeader);
+    if (headerLength < kMinHeaderLength || (headerLength > kMaxFreeHeaderLength && headerLength != kWidestHeaderLength))
+        return Store(table, dbf::kBadHeader);
     const std::uint32_t recordCount = GetLE32(header + 4);
     const std::uint32_t storedRecordLength = GetLE16(header + 10);
 

@@ -156,6 +156,27 @@ TEST(DbfTable, SchemaParsing) {
     EXPECT_TRUE(names.empty());
 }
 
+TEST(DbfTable, TheWidestTableOpensAgainAfterItIsCreated) {
+    ScratchDir dir;
+    const std::string name = dir.Path("wide");
+    std::string schema;
+    for (int i = 1; i <= 255; ++i) schema += (i > 1 ? "|F" : "F") + std::to_string(i) + ":C2";
+    {
+        VQCDbfTable table(name.c_str(), schema.c_str(), 4096, 1);
+        ASSERT_TRUE(table.IsOK()) << table.GetCode();
+        EXPECT_EQ(table.GetHeaderLength(), 32 + 255 * 32 + 1);
+        VQCDbfRecord record(&table);
+        DbfBlankRecord(&record);
+        DbfPutText(&record, 254, "zz");
+        ASSERT_EQ(DbfAppend(&table, &record), dbf::kOk);
+    }
+    VQCDbfTable reopened;
+    ASSERT_EQ(DbfOpen(&reopened, name.c_str(), 4096), dbf::kOk);
+    EXPECT_EQ(reopened.GetFieldCount(), 255);
+    EXPECT_EQ(reopened.GetRecordCount(), 1u);
+    EXPECT_EQ(RecordText(reopened, 1, 254), "zz");
+}
+
 TEST(DbfTable, SchemasOutsideTheFormatAreRefused) {
     ScratchDir dir;
     for (const char* schema : {"ONLY:C5", "A:C256|B:C1", ""}) {
@@ -225,6 +246,7 @@ TEST(DbfTable, OpeningBrokenHeaders) {
         {"valid", [](auto&) {}, dbf::kOk, 2},
         {"header length 0", [](auto& b) { b[8] = 0; b[9] = 0; }, dbf::kBadHeader, 0},
         {"header length 8192", [](auto& b) { b[8] = 0x00; b[9] = 0x20; }, dbf::kBadHeader, 0},
+        {"header length 8194", [](auto& b) { b[8] = 0x02; b[9] = 0x20; }, dbf::kBadHeader, 0},
         {"header length 1", [](auto& b) { b[8] = 1; }, dbf::kBadHeader, 0},
         {"header length 31", [](auto& b) { b[8] = 31; }, dbf::kBadHeader, 0},
         {"header length 64", [](auto& b) { b[8] = 64; }, dbf::kBadHeader, 0},
