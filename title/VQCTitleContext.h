@@ -3,9 +3,11 @@
 #pragma once
 
 #include "engine/VQCTitleServices.h"
+#include "foundation/VQCLanguage.h"
 
 class VQCTitleContext : public VQCTitleServices {
 public:
-    VQCTitleContext() = default;
+    // Start-up has set the language up by now; the case maps and sort weights follow it.
+    VQCTitleContext() { VQApplyLanguageTables(); }
     std::int16_t Initialise() override { return 1; }
 };

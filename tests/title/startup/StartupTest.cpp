@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/VQCEngine.h"
+#include "foundation/VQCCollateString.h"
+#include "foundation/VQCLanguage.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Menu.h"
 #include "platform/core/MessageBox.h"
@@ -146,12 +148,16 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         ASSERT_TRUE(titlewriter::WriteMinimalTitle(HomeDir() + "/qz32.png"));
-        WriteHomeFile("qz32.ini", "[Directory]\r\nNetWork=1\r\nData=" + HomeDir() + "\r\n");
+        WriteIni("");
     }
     void TearDown() override {
         VQShutdownTitle();
         VQUnregisterWindowClasses();
+        VQResetLanguage();
         HeadlessTest::TearDown();
+    }
+    void WriteIni(const std::string& extraLines) {
+        WriteHomeFile("qz32.ini", "[Directory]\r\nNetWork=1\r\nData=" + HomeDir() + "\r\n" + extraLines);
     }
     VQCStartupInfo Info() {
         m_Cmd = "/START=3";
@@ -233,6 +239,40 @@ TEST_F(TitleStartup, ClassRegistrationFailureEndsStartUpSilentlyAndExitReleasesT
     EXPECT_EQ(VQGetEngine(), nullptr);
     EXPECT_FALSE(VQCTypeRegistry::IsInitialised());
 }
+
+struct LanguageCase {
+    const char* country;  // the INI file's Country setting
+    std::uint16_t languageId;
+    std::uint16_t codePage;
+    const char* titleCountry;  // the title data's own country, which must agree
+    bool appleBeforeZebra;     // "\xC4pple" (A with diaeresis) against "zebra"
+    unsigned char upperOfB8;   // a cedilla in 1252, a small letter in 1251
+};
+
+class StartupLanguage : public TitleStartup, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(StartupLanguage, TheSettledLanguageDecidesCollationAndCaseMaps) {
+    const LanguageCase& c = GetParam();
+    WriteIni(std::string("Country=") + c.country + "\r\n");
+    titlewriter::TitleWriter title = titlewriter::MakeMinimalTitle();
+    title.version.country = c.titleCountry;
+    ASSERT_TRUE(title.WriteFile(HomeDir() + "/qz32.png"));
+    VQCTitleApplication app;
+    VQCStartupInfo info = Info();
+    ASSERT_EQ(app.Init(info), 1);
+    EXPECT_EQ(VQGetLanguageId(), c.languageId);
+    EXPECT_EQ(VQGetCodePage(), c.codePage);
+    EXPECT_EQ(VQTextCompare("\xC4pple", "zebra") < 0, c.appleBeforeZebra);
+    EXPECT_EQ(VQToUpper(0xB8), c.upperOfB8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StartupLanguage,
+                         ::testing::Values(LanguageCase{"", 2057, 1252, "UK", true, 0xB8},
+                                           LanguageCase{"SW", 1053, 1252, "SW", false, 0xB8},
+                                           LanguageCase{"rus", 1049, 1251, "RU", true, 0xA8}),
+                         [](const ::testing::TestParamInfo<LanguageCase>& info) {
+                             return std::string(*info.param.country ? info.param.country : "none");
+                         });
 
 struct DepthCase {
     int bitsPerPixel;
