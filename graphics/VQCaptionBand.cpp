@@ -16,7 +16,7 @@ constexpr int kBandHeight = 40;
 constexpr std::int32_t kTimesNewRoman = 1;
 
 // The picture with one band per non-empty line (the first line always has one), in `font`.
-VQCDib AddBands(const VQCDib& dib, const char* first, const char* second, const VQCFont* font,
+VQCDib AddBands(VQCDib& dib, const char* first, const char* second, const VQCFont* font,
                 std::int16_t deleteOriginal) {
     const std::int32_t w = dib.Width();
     const std::int32_t h = dib.Height();
@@ -54,7 +54,10 @@ VQCDib AddBands(const VQCDib& dib, const char* first, const char* second, const 
         result = port.GetDib();
         port.AttachDib(result);  // the picture outlives the port
     }
-    if (deleteOriginal) win::DeleteObject(dib.GetHandle());
+    if (deleteOriginal) {
+        win::DeleteObject(dib.GetHandle());
+        dib = VQCDib();  // the caller's value no longer names the deleted bitmap
+    }
     return result;
 }
 
@@ -65,7 +68,7 @@ std::int16_t IsFarEastLanguage() {
     return (id == 1041 || id == 1042 || id == 1028) ? 1 : 0;
 }
 
-VQCDib AddNoticeBand(const VQCDib& dib, std::int16_t deleteOriginal) {
+VQCDib AddNoticeBand(VQCDib& dib, std::int16_t deleteOriginal) {
     VQCFontSpec spec;
     spec.Init(kTimesNewRoman, 18, 400, 0);
     VQCStringObj notice;
@@ -73,7 +76,7 @@ VQCDib AddNoticeBand(const VQCDib& dib, std::int16_t deleteOriginal) {
     return AddBands(dib, notice.GetText(), nullptr, VQCFontCache::GetFont(spec), deleteOriginal);
 }
 
-VQCDib AddCaptionBand(const VQCDib& dib, const char* caption1, const char* caption2, std::int16_t deleteOriginal) {
+VQCDib AddCaptionBand(VQCDib& dib, const char* caption1, const char* caption2, std::int16_t deleteOriginal) {
     VQCFontSpec spec;
     spec.Init(kTimesNewRoman, 16, 400, 0);
     if (IsFarEastLanguage()) {

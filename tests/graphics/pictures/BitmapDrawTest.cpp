@@ -31,10 +31,12 @@ protected:
         PictureTest::TearDown();
     }
 
-    // A section of the given indices (row 0 at the top).
-    VQCDib Picture(int width, int height, const Bytes& indices) {
+    // A section of the given indices (row 0 at the top), deleted at the end of the test unless
+    // the code under test deletes it.
+    VQCDib Picture(int width, int height, const Bytes& indices, bool keep = true) {
         std::uint8_t* bits = nullptr;
-        const VQCDib dib = Keep(VQCreatePictureSection(static_cast<std::int16_t>(width), static_cast<std::int16_t>(-height), &bits));
+        VQCDib dib = VQCreatePictureSection(static_cast<std::int16_t>(width), static_cast<std::int16_t>(-height), &bits);
+        if (keep) Keep(dib);
         const int stride = (width + 3) & ~3;
         for (int y = 0; y < height; ++y)
             std::copy_n(indices.begin() + y * width, width, bits + y * stride);
@@ -164,7 +166,7 @@ protected:
 
 TEST_F(CaptionTest, OneCaptionAddsABandOfFortyBelowThePicture) {
     const Bytes indices = MakeIndices(200, 30, 1);
-    const VQCDib picture = Picture(200, 30, indices);
+    VQCDib picture = Picture(200, 30, indices);
     const Band b = Take(AddCaptionBand(picture, "Paris", "", 0));
     ASSERT_EQ(b.width, 200);
     ASSERT_EQ(b.height, 70);
@@ -177,7 +179,7 @@ TEST_F(CaptionTest, OneCaptionAddsABandOfFortyBelowThePicture) {
 }
 
 TEST_F(CaptionTest, TwoCaptionsAddTwoBands) {
-    const VQCDib picture = Picture(150, 20, MakeIndices(150, 20, 2));
+    VQCDib picture = Picture(150, 20, MakeIndices(150, 20, 2));
     const Band b = Take(AddCaptionBand(picture, "Line one", "Line two", 0));
     ASSERT_EQ(b.height, 100);
     const int white = IndexOfColour(picture, 0xFFFFFF);
@@ -187,8 +189,14 @@ TEST_F(CaptionTest, TwoCaptionsAddTwoBands) {
 
 TEST_F(CaptionTest, ACaptionWiderThanThePictureWidensIt) {
     const Bytes indices = MakeIndices(20, 10, 3);
-    const VQCDib picture = Picture(20, 10, indices);
-    const Band b = Take(AddCaptionBand(picture, "A caption much wider than twenty pixels", nullptr, 1));
+    VQCDib picture = Picture(20, 10, indices, false);
+    const win::HGDIOBJ original = picture.GetHandle();
+    const VQCDib band = AddCaptionBand(picture, "A caption much wider than twenty pixels", nullptr, 1);
+    // deleteOriginal: the given bitmap is gone (checked before anything new is made), and the
+    // caller's value with it.
+    EXPECT_EQ(win::GetObjectType(original), 0u);
+    EXPECT_TRUE(picture.IsNull());
+    const Band b = Take(band);
     ASSERT_GT(b.width, 20);
     EXPECT_EQ(b.height, 50);
     const int white = IndexOfColour(Keep(VQCreatePictureSection(1, 1, nullptr)), 0xFFFFFF);
@@ -201,12 +209,10 @@ TEST_F(CaptionTest, ACaptionWiderThanThePictureWidensIt) {
     const auto [first, last] = InkColumns(b, 10, 50, static_cast<std::uint8_t>(white));
     EXPECT_LE(first, 2);
     EXPECT_GE(last, b.width - 3);
-    // deleteOriginal: the given bitmap is gone.
-    EXPECT_EQ(picture.Width(), 0);
 }
 
 TEST_F(CaptionTest, NoticeBandCarriesTheNoticeText) {
-    const VQCDib picture = Picture(300, 12, MakeIndices(300, 12, 4));
+    VQCDib picture = Picture(300, 12, MakeIndices(300, 12, 4));
     const Band b = Take(AddNoticeBand(picture, 0));
     ASSERT_EQ(b.width, 300);
     ASSERT_EQ(b.height, 52);
@@ -217,8 +223,9 @@ TEST_F(CaptionTest, NoticeBandCarriesTheNoticeText) {
 }
 
 TEST_F(CaptionTest, NullPictureGivesNull) {
-    EXPECT_TRUE(AddCaptionBand(VQCDib(), "x", "y", 0).IsNull());
-    EXPECT_TRUE(AddNoticeBand(VQCDib(), 0).IsNull());
+    VQCDib none;
+    EXPECT_TRUE(AddCaptionBand(none, "x", "y", 1).IsNull());
+    EXPECT_TRUE(AddNoticeBand(none, 1).IsNull());
 }
 
 TEST_F(CaptionTest, FarEastCaptionsUseTheIconTitleFace) {
@@ -231,7 +238,7 @@ TEST_F(CaptionTest, FarEastCaptionsUseTheIconTitleFace) {
     ASSERT_TRUE(win::SystemParametersInfoA(win::SPI_GETICONTITLELOGFONT, sizeof iconTitle, &iconTitle, 0));
     VQCFontSpec face;
     face.Init(iconTitle.lfFaceName, 16, 400, 0);
-    const VQCDib picture = Picture(120, 10, Bytes(1200, 40));
+    VQCDib picture = Picture(120, 10, Bytes(1200, 40));
     Bytes expected;
     {
         VQCOffscreenPort port(120, 50);

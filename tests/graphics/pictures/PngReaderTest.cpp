@@ -269,7 +269,7 @@ Bytes WithChunk(const Bytes& b, const char* type, const Bytes& data) {
     const std::size_t at = IdatData(b) - 8;
     Bytes chunk;
     for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<std::uint8_t>(data.size() >> shift));
-    chunk.insert(chunk.end(), type, type + 4);
+    for (int i = 0; i < 4; ++i) chunk.push_back(static_cast<std::uint8_t>(type[i]));
     chunk.insert(chunk.end(), data.begin(), data.end());
     const uLong crc = crc32(0, chunk.data() + 4, static_cast<uInt>(chunk.size() - 4));
     for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<std::uint8_t>(crc >> shift));
