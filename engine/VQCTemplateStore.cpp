@@ -86,7 +86,7 @@ VQCTemplateStore::VQCTemplateStore() = default;
 VQCTemplateStore::~VQCTemplateStore() { VQCScriptScopeList::Get().RemoveProjectScopes(); }
 
 std::int16_t VQCTemplateStore::Load(VQCInStream& s) {
-    m_DataPath = GetDataPath();
+    m_DataPath = ::GetDataPath();  // the settings' data path, not this store's own (still empty)
     VQReadStringRef(s, m_TitleString1);
     s >> m_WindowSize;
     VQReadStringRef(s, m_TitleString2);
