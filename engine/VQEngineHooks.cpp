@@ -7,6 +7,7 @@
 #include "foundation/VQFoundationHooks.h"
 #include "graphics/VQGraphicsHooks.h"
 #include "graphics/VQPictureLoad.h"
+#include "shell/VQSettings.h"
 
 namespace {
 
@@ -56,4 +57,10 @@ void VQInstallEngineHooks() {
         return store != nullptr ? static_cast<std::uint8_t>(store->GetTransparentIndex()) : 0;
     };
     VQSetPictureArchive([] { return Archive(); });
+
+    // A data path chosen while the title runs reaches the templates too.
+    VQSetDataPathObserver([](const char* path) {
+        VQCEngine* engine = VQGetEngine();
+        if (VQCTemplateStore* store = engine != nullptr ? engine->GetTemplateStore() : nullptr) store->SetDataPath(path);
+    });
 }

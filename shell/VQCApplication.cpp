@@ -3,7 +3,6 @@
 #include "foundation/VQCErrors.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Messages.h"
-#include "shell/VQFileAccess.h"
 #include "shell/VQWindowClasses.h"
 
 namespace {
@@ -66,7 +65,6 @@ void VQResetLoopState() {
 int WinMain(win::HINSTANCE instance, win::HINSTANCE prevInstance, char* cmdLine, int) {
     win::SetMessageQueue(24);
     VQSetMainStarted();
-    VQInstallFileAccessHooks();
     VQCStartupInfo info{instance, prevInstance, cmdLine};
     VQCApplication* app = VQGetApplication();
     if (app == nullptr) return kStartupFailedExitCode;

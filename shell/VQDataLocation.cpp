@@ -55,9 +55,6 @@ bool DriveOfKind(char letter, std::int32_t kind) {
     }
 }
 
-// Installed once the module is linked into a program.
-const bool kHooksInstalled = (VQInstallDataLocationHooks(), true);
-
 }  // namespace
 
 VQCQuietErrors::VQCQuietErrors() : m_OldMode(win::SetErrorMode(win::SEM_FAILCRITICALERRORS)) {}
@@ -259,7 +256,6 @@ std::int16_t VQLocateCD() {
 }
 
 void VQInstallDataLocationHooks() {
-    (void)kHooksInstalled;
     auto& hooks = VQGetFileAccessHooks();
     hooks.IsRightCD = [] { return VQIsRightCD(); };
     hooks.LocateCD = [] { return VQLocateCD(); };

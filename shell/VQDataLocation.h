@@ -76,5 +76,5 @@ VQCStringObj VQDataVersionFileName(const char* dataPath);
 win::INT_PTR VQCDErrorDlgProc(win::HWND dialog, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
 
 // Points the retrying file open's CD-ROM hooks and the archive's data-path source at this
-// module (done once at start; tests call it again after resetting the hooks).
+// module (the program's entry does it once at start-up; tests call it after resetting hooks).
 void VQInstallDataLocationHooks();

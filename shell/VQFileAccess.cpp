@@ -12,6 +12,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Window.h"
+#include "platform/dialogs/CommonDialogs.h"
 #include "platform/gdi/Gdi.h"
 #include "shell/VQCApplication.h"
 #include "shell/VQDeveloperFileSearch.h"
@@ -82,12 +83,30 @@ VQFileAccessHooks& VQGetFileAccessHooks() {
     return hooks;
 }
 
+int VQRunOpenFileDialog(VQOpenFileRequest& request) {
+    win::OPENFILENAMEA ofn;
+    ofn.hwndOwner = request.owner;
+    ofn.lpstrFilter = request.filter.empty() ? nullptr : request.filter.c_str();
+    ofn.nFilterIndex = request.filterIndex;
+    ofn.lpstrFile = request.file;
+    ofn.nMaxFile = sizeof request.file;
+    ofn.lpstrFileTitle = request.fileTitle;
+    ofn.nMaxFileTitle = sizeof request.fileTitle;
+    ofn.lpstrInitialDir = request.initialDir;
+    ofn.lpstrTitle = request.title;
+    ofn.Flags = request.flags;
+    const win::BOOL chosen = win::GetOpenFileNameA(&ofn);
+    request.filterIndex = ofn.nFilterIndex;
+    return chosen ? 1 : 0;
+}
+
 void VQInstallFileAccessHooks() {
-    auto& hooks = VQGetFoundationHooks();
-    hooks.Quit = [] { VQQuit(); };
-    hooks.OpenFileRetry = [](const char* name, win::UINT style, std::int16_t* error) {
+    auto& foundation = VQGetFoundationHooks();
+    foundation.Quit = [] { VQQuit(); };
+    foundation.OpenFileRetry = [](const char* name, win::UINT style, std::int16_t* error) {
         return VQOpenFileRetry(name, style, error);
     };
+    VQGetFileAccessHooks().OpenFileDialog = VQRunOpenFileDialog;
 }
 
 // ---- files ----

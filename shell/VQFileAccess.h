@@ -63,8 +63,12 @@ struct VQFileAccessHooks {
     std::function<void(int code)> EndProcess;
 };
 VQFileAccessHooks& VQGetFileAccessHooks();
-// Points the foundation's quit and retrying-open hooks at the functions below.
+// Points the foundation's quit and retrying-open hooks at the functions below and the
+// open-file dialog at the layer's file chooser (VQRunOpenFileDialog).
 void VQInstallFileAccessHooks();
+// Shows the layer's open-file chooser for the request; non-zero when the user chose a file,
+// whose path is then in request.file.
+int VQRunOpenFileDialog(VQOpenFileRequest& request);
 
 std::int16_t VQFileExists(const char* path);
 win::HFILE VQOpenFileRetry(const char* name, win::UINT style, std::int16_t* error);

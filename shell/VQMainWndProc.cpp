@@ -490,6 +490,9 @@ win::LRESULT VQMainWndProc(win::HWND window, win::UINT message, win::WPARAM wPar
     case win::WM_ACTIVATE:
         if (win::HIWORD(wParam) != 0) return 1;
         g_State.m_ActivationState = win::LOWORD(wParam);
+        // The main window activated by other means than a click: no click is owed to the
+        // activation, also when its page is not attached yet (the activation at start-up).
+        if (g_State.m_ActivationState == win::WA_ACTIVE && IsMainWindow(window)) g_State.m_ActivationClick = 0;
         CallWindowObject(window, kVQActivateWindow, win::LOWORD(wParam) != win::WA_INACTIVE ? 1 : 0, lParam, message,
                          wParam, lParam);
         return 0;

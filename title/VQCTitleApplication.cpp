@@ -62,11 +62,12 @@ std::int16_t VQStartWaitCursor() {
     return 1;
 }
 
-std::int16_t VQLoadEnvironment(VQCStartupInfo& info) {
+std::int16_t VQLoadEnvironment(VQCStartupInfo& info, VQLibrarySetUp setUp) {
     VQSetInstance(info.m_Instance);
     VQReadSettings();
     VQSetupLanguageFromVersionBlock();
     VQCTypeRegistry::Init();
+    if (setUp != nullptr) setUp();
     CheckPhysicalMemory();
     ReserveMemory();
     const std::int16_t located = GetNetWork() != 0 ? VQLocateDataPath() : VQLocateCD();
@@ -147,7 +148,7 @@ std::int16_t VQIdleTitle(std::uint32_t count) {
 
 std::int16_t VQCTitleApplication::Init(VQCStartupInfo& info) {
     if (VQStartWaitCursor() == 0) return 0;
-    if (VQLoadEnvironment(info) == 0) return 0;
+    if (VQLoadEnvironment(info, m_SetUp) == 0) return 0;
     if (VQRegisterWindowClasses(info) == 0) return 0;
     if (VQCheckSoundStep() == 0) return 0;
     if (VQStartTitle() == 0) return 0;

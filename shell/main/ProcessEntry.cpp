@@ -1,16 +1,18 @@
 // Process entry: reads the host settings, installs the host they ask for and hands over to
-// WinMain with the program's one application object.
+// WinMain with the program's one application object, whose start-up wires the libraries
+// together through VQSetUpLibraries.
 #include "platform/core/Host.h"
 #include "platform/core/HostSettings.h"
 #include "platform/host/HostFactory.h"
 #include "platform/resources/Module.h"
 #include "shell/VQCApplication.h"
+#include "shell/main/VQSetUpLibraries.h"
 #include "title/VQCTitleApplication.h"
 
 namespace {
 
 // Constructed before main, as the program's current application.
-VQCTitleApplication g_TitleApplication;
+VQCTitleApplication g_TitleApplication(VQSetUpLibraries);
 
 }  // namespace
 

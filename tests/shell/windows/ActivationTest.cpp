@@ -32,11 +32,22 @@ TEST_F(Activation, ActivatingTheApplicationSetsTheClickFlagAndTheWindowActivatio
     EXPECT_EQ(events[1].rfind("engine:on_activateapp", 0), 0u);
 }
 
-TEST_F(Activation, AWindowActivatedBeforeItHasAPageKeepsTheActivationClick) {
-    engine.pages.clear();
-    win::InputAppActivate(false);
-    win::InputAppActivate(true);
-    EXPECT_EQ(VQGetMainWindowState().m_ActivationClick, 1);
+TEST_F(Activation, OnlyAClickActivationOfTheMainWindowKeepsTheActivationClick) {
+    struct Case {
+        bool hasPage;
+        win::WORD state;
+        std::int16_t flag;
+    };
+    // The cases with the page first: the others take it away.
+    for (const Case c : {Case{true, win::WA_ACTIVE, 0}, Case{true, win::WA_CLICKACTIVE, 1},
+                         Case{false, win::WA_ACTIVE, 0}, Case{false, win::WA_CLICKACTIVE, 1}}) {
+        if (!c.hasPage) engine.pages.clear();
+        win::SendMessageA(main, win::WM_ACTIVATEAPP, 0, 0);
+        win::SendMessageA(main, win::WM_ACTIVATEAPP, 1, 0);
+        ASSERT_EQ(VQGetMainWindowState().m_ActivationClick, 1);
+        win::SendMessageA(main, win::WM_ACTIVATE, win::MAKEWPARAM(c.state, 0), 0);
+        EXPECT_EQ(VQGetMainWindowState().m_ActivationClick, c.flag) << "page " << c.hasPage << ", state " << c.state;
+    }
 }
 
 TEST_F(Activation, DeactivatingStopsMediaRaisesTheEventAndSavesTheFocusPage) {

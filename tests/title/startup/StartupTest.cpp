@@ -1,3 +1,5 @@
+#include "StartupFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,9 +18,6 @@
 #include "platform/gdi/Display.h"
 #include "shell/VQCApplication.h"
 #include "shell/VQWindowClasses.h"
-#include "support/HeadlessTest.h"
-#include "title/VQCTitleApplication.h"
-#include "tools/titlewriter/TitleWriter.h"
 
 namespace {
 
@@ -143,31 +142,8 @@ TEST(CurrentApplication, HigherPriorityTakesOverAndEqualPriorityKeepsTheFirst) {
     EXPECT_EQ(VQGetApplication(), &high) << "an unregistered application never becomes current";
 }
 
-class TitleStartup : public qz32test::HeadlessTest {
-protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        ASSERT_TRUE(titlewriter::WriteMinimalTitle(HomeDir() + "/qz32.png"));
-        WriteIni("");
-    }
-    void TearDown() override {
-        VQShutdownTitle();
-        VQUnregisterWindowClasses();
-        VQResetLanguage();
-        HeadlessTest::TearDown();
-    }
-    void WriteIni(const std::string& extraLines) {
-        WriteHomeFile("qz32.ini", "[Directory]\r\nNetWork=1\r\nData=" + HomeDir() + "\r\n" + extraLines);
-    }
-    VQCStartupInfo Info() {
-        m_Cmd = "/START=3";
-        return VQCStartupInfo{nullptr, nullptr, m_Cmd.data()};
-    }
-    std::string m_Cmd;
-};
-
 TEST_F(TitleStartup, RunsAllStepsAndShowsTheMainWindowWithTheExtendedSystemMenu) {
-    VQCTitleApplication app;
+    VQCTitleApplication app(VQSetUpLibraries);
     VQCStartupInfo info = Info();
     ASSERT_EQ(app.Init(info), 1);
     ASSERT_NE(VQGetEngine(), nullptr);
@@ -187,7 +163,7 @@ TEST_F(TitleStartup, RunsAllStepsAndShowsTheMainWindowWithTheExtendedSystemMenu)
 }
 
 TEST_F(TitleStartup, ClosingTheMainWindowEndsTheLoop) {
-    VQCTitleApplication app;
+    VQCTitleApplication app(VQSetUpLibraries);
     VQCStartupInfo info = Info();
     ASSERT_EQ(app.Init(info), 1);
     win::PostMessageA(VQGetMainWindow(), win::WM_CLOSE, 0, 0);
@@ -199,7 +175,7 @@ TEST_F(TitleStartup, ClosingTheMainWindowEndsTheLoop) {
 
 TEST_F(TitleStartup, DataThatCannotBeLocatedEndsStartUpBeforeTheEngineIsMade) {
     std::filesystem::remove(HomeDir() + "/qz32.ini");  // CD-ROM mode, and there is no disc
-    VQCTitleApplication app;
+    VQCTitleApplication app(VQSetUpLibraries);
     VQCStartupInfo info = Info();
     EXPECT_EQ(app.Init(info), 0);
     EXPECT_FALSE(Boxes().empty()) << "the user is told why";
@@ -214,7 +190,7 @@ TEST_F(TitleStartup, AnEngineThatCannotStartIsDeletedAndStartUpFails) {
     // then "Cannot find file", answered: go on without it.
     AnswerNextBox(win::IDOK);
     AnswerNextBox(win::IDIGNORE);
-    VQCTitleApplication app;
+    VQCTitleApplication app(VQSetUpLibraries);
     VQCStartupInfo info = Info();
     EXPECT_EQ(app.Init(info), 0);
     EXPECT_EQ(VQGetEngine(), nullptr) << "step 5 deletes the engine it could not start";
@@ -230,7 +206,7 @@ TEST_F(TitleStartup, ClassRegistrationFailureEndsStartUpSilentlyAndExitReleasesT
     taken.lpfnWndProc = win::DefWindowProcA;
     taken.lpszClassName = "VQKesto";
     ASSERT_NE(win::RegisterClassA(&taken), 0);
-    VQCTitleApplication app;
+    VQCTitleApplication app(VQSetUpLibraries);
     VQCStartupInfo info = Info();
     EXPECT_EQ(app.Init(info), 0);
     EXPECT_TRUE(Boxes().empty());
@@ -257,7 +233,7 @@ TEST_P(StartupLanguage, TheSettledLanguageDecidesCollationAndCaseMaps) {
     titlewriter::TitleWriter title = titlewriter::MakeMinimalTitle();
     title.version.country = c.titleCountry;
     ASSERT_TRUE(title.WriteFile(HomeDir() + "/qz32.png"));
-    VQCTitleApplication app;
+    VQCTitleApplication app(VQSetUpLibraries);
     VQCStartupInfo info = Info();
     ASSERT_EQ(app.Init(info), 1);
     EXPECT_EQ(VQGetLanguageId(), c.languageId);
@@ -287,7 +263,7 @@ TEST_P(ColourDepth, WarnsOnlyBelow256ColoursAndAboveTwo) {
     display.bitsPerPixel = GetParam().bitsPerPixel;
     display.planes = GetParam().planes;
     win::SetDisplaySettings(display);
-    VQCTitleApplication app;
+    VQCTitleApplication app(VQSetUpLibraries);
     VQCStartupInfo info = Info();
     AnswerNextBox(win::IDIGNORE);
     ASSERT_EQ(app.Init(info), 1);

@@ -1,0 +1,13 @@
+#include "shell/main/VQSetUpLibraries.h"
+
+#include "shell/VQDataLocation.h"
+#include "shell/VQFileAccess.h"
+
+void VQSetUpLibraries() {
+    // Keyword classes, library by library.
+
+    // Hooks, library by library. The engine fills its own when it is made: they answer from
+    // the engine that exists at the time.
+    VQInstallFileAccessHooks();      // shell: quitting, the retrying open, the file chooser
+    VQInstallDataLocationHooks();    // shell: the CD-ROM steps of a failed open, the archive's data path
+}
