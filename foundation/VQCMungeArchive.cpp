@@ -6,6 +6,7 @@
 #include <new>
 
 #include "foundation/VQCInStream.h"
+#include "foundation/VQCQuietErrors.h"
 #include "foundation/VQFoundationHooks.h"
 #include "platform/files/Files.h"
 
@@ -20,18 +21,6 @@ std::function<VQCStringObj()>& DataPathSource() {
     static std::function<VQCStringObj()> source;
     return source;
 }
-
-// Critical-error boxes stay off for the life of the guard.
-class QuietErrors {
-public:
-    QuietErrors() : m_Old(win::SetErrorMode(win::SEM_FAILCRITICALERRORS)) {}
-    ~QuietErrors() { win::SetErrorMode(m_Old); }
-    QuietErrors(const QuietErrors&) = delete;
-    QuietErrors& operator=(const QuietErrors&) = delete;
-
-private:
-    win::UINT m_Old;
-};
 
 win::HFILE OpenReadOnly(const char* fileName, std::int16_t* error) {
     if (error) *error = 0;
@@ -75,7 +64,7 @@ bool VQCMungeDirectory::Load(win::HFILE file) {
     m_Index.clear();
     m_TotalSize = 0;
     if (file == win::HFILE_ERROR) return false;
-    QuietErrors quiet;
+    VQCQuietErrors quiet;
 
     const win::DWORD size = win::GetFileSize(file, nullptr);
     if (size == win::INVALID_FILE_SIZE || size < 8 || size > 0x7FFFFFFFu) return false;
@@ -190,7 +179,7 @@ std::int32_t VQCMungeFileStream::Seek(std::int32_t offset, int) {
     if (offset < 0 || static_cast<std::uint32_t>(offset) > m_Entry->m_Size) return -1;
     const std::uint64_t target = static_cast<std::uint64_t>(m_Entry->m_DataOffset) + static_cast<std::uint32_t>(offset);
     if (target > 0x7FFFFFFFu) return -1;
-    QuietErrors quiet;
+    VQCQuietErrors quiet;
     const win::LONG landed = win::_llseek(m_Archive->GetFile(), static_cast<win::LONG>(target), 0);
     if (landed != static_cast<win::LONG>(target)) {
         m_LastError = static_cast<std::int32_t>(win::GetLastError());
@@ -215,7 +204,7 @@ std::int32_t VQCMungeFileStream::Read(void* buffer, std::int32_t count) {
     if (count > left) count = static_cast<std::int32_t>(std::max<std::int64_t>(left, 0));
     std::int32_t got = 0;
     if (count > 0) {
-        QuietErrors quiet;
+        VQCQuietErrors quiet;
         got = win::_hread(m_Archive->GetFile(), buffer, count);
         if (got < 0) {
             m_LastError = static_cast<std::int32_t>(win::GetLastError());

@@ -1,7 +1,8 @@
-// The sound-device check made at start-up.
+// The sound-device check made at start-up: can the wave mapper play the title's MS-ADPCM
+// sound? Problems are shown to the user, who may go on without sound in some cases.
 #pragma once
 
 #include <cstdint>
 
-// Non-zero when the program may go on with the wave-out device it found.
+// 1 when sound may be used (or the user chose to go on), 0 when the program must stop.
 std::int16_t CheckWaveDevice();

@@ -57,8 +57,6 @@ bool DriveOfKind(char letter, std::int32_t kind) {
 
 }  // namespace
 
-VQCQuietErrors::VQCQuietErrors() : m_OldMode(win::SetErrorMode(win::SEM_FAILCRITICALERRORS)) {}
-VQCQuietErrors::~VQCQuietErrors() { win::SetErrorMode(m_OldMode); }
 
 // ---- drives ----
 

@@ -6,22 +6,10 @@
 
 #include <cstdint>
 
+#include "foundation/VQCQuietErrors.h"
 #include "foundation/VQCString.h"
 #include "platform/core/WinTypes.h"
 #include "platform/dialogs/Dialogs.h"
-
-// Critical-error boxes of the system stay off for the guard's life; the program's own boxes
-// take their place while drives are checked.
-class VQCQuietErrors {
-public:
-    VQCQuietErrors();
-    ~VQCQuietErrors();
-    VQCQuietErrors(const VQCQuietErrors&) = delete;
-    VQCQuietErrors& operator=(const VQCQuietErrors&) = delete;
-
-private:
-    win::UINT m_OldMode;
-};
 
 // Drive kinds of VQEnumerateDrives, VQChooseOtherDrive and VQChooseDrive.
 constexpr std::int32_t kVQDrivesAny = 0;         // any drive that is not of unknown type

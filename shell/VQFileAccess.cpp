@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/VQCErrors.h"
+#include "foundation/VQCQuietErrors.h"
 #include "foundation/VQFoundationHooks.h"
 #include "foundation/VQMulDiv.h"
 #include "platform/core/Clock.h"
@@ -24,18 +25,6 @@ constexpr int kMsgErrorOpeningFile = 1018;
 constexpr int kMsgNoFileHandles = 1060;
 
 bool g_Quitting = false;
-
-// Critical-error boxes stay off for the life of the guard.
-class ErrorModeGuard {
-public:
-    ErrorModeGuard() : m_Old(win::SetErrorMode(win::SEM_FAILCRITICALERRORS)) {}
-    ~ErrorModeGuard() { win::SetErrorMode(m_Old); }
-    ErrorModeGuard(const ErrorModeGuard&) = delete;
-    ErrorModeGuard& operator=(const ErrorModeGuard&) = delete;
-
-private:
-    win::UINT m_Old;
-};
 
 void EndProcess(int code) {
     auto& hooks = VQGetFileAccessHooks();
@@ -126,7 +115,7 @@ int VQFileNotFound(const char* name) {
 }
 
 win::HFILE VQOpenFileRetry(const char* name, win::UINT style, std::int16_t* error) {
-    ErrorModeGuard guard;
+    VQCQuietErrors quiet;
     auto& hooks = VQGetFileAccessHooks();
     win::HFILE handle = win::HFILE_ERROR;
     std::int16_t code = 0;
@@ -174,26 +163,26 @@ win::HFILE VQOpenFileRetry(const char* name, win::UINT style, std::int16_t* erro
 std::int32_t VQGetFileSize(win::HFILE file) { return static_cast<std::int32_t>(win::GetFileSize(file, nullptr)); }
 
 std::int32_t VQSeekFile(win::HFILE file, std::int32_t offset, int origin) {
-    ErrorModeGuard guard;
+    VQCQuietErrors quiet;
     return win::_llseek(file, offset, origin);
 }
 
 std::int32_t VQReadFile(win::HFILE file, void* buffer, std::int32_t count, win::DWORD* error) {
-    ErrorModeGuard guard;
+    VQCQuietErrors quiet;
     const std::int32_t got = win::_hread(file, buffer, count);
     if (error) *error = got == -1 ? win::GetLastError() : 0;
     return got;
 }
 
 std::int32_t VQReadFileChecked(win::HFILE file, void* buffer, std::int32_t count, win::DWORD* error) {
-    ErrorModeGuard guard;
+    VQCQuietErrors quiet;
     const std::int32_t got = win::_hread(file, buffer, count);
     if (error) *error = win::GetLastError();
     return got;
 }
 
 std::int32_t VQReadBlock(win::HFILE file, void* buffer, std::uint32_t count, win::DWORD* error) {
-    ErrorModeGuard guard;
+    VQCQuietErrors quiet;
     const win::UINT got = win::_lread(file, buffer, count);
     const bool failed = got == static_cast<win::UINT>(win::HFILE_ERROR);
     if (error) *error = failed ? win::GetLastError() : 0;

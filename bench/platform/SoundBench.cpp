@@ -9,6 +9,7 @@
 #include "platform/core/Host.h"
 #include "platform/sound/MsAdpcmDecoder.h"
 #include "platform/sound/SoundMixer.h"
+#include "platform/sound/WaveFormat.h"
 #include "platform/sound/WaveOut.h"
 
 using namespace win;
@@ -98,20 +99,7 @@ void BM_Mixer4Devices(benchmark::State& state) {
     sound::ResetSound();
     sound::SetCompletionPoster([](HWND, UINT, WPARAM, LPARAM) {});
 
-    ADPCMWAVEFORMAT adpcm{};
-    adpcm.wfx.wFormatTag = WAVE_FORMAT_ADPCM;
-    adpcm.wfx.nChannels = 1;
-    adpcm.wfx.nSamplesPerSec = 22050;
-    adpcm.wfx.nAvgBytesPerSec = 11155;
-    adpcm.wfx.nBlockAlign = 512;
-    adpcm.wfx.wBitsPerSample = 4;
-    adpcm.wfx.cbSize = 32;
-    adpcm.wSamplesPerBlock = 1012;
-    adpcm.wNumCoef = 7;
-    for (int i = 0; i < 7; ++i) {
-        adpcm.aCoef[i].iCoef1 = sound::kMsAdpcmStandardCoefs[i].coef1;
-        adpcm.aCoef[i].iCoef2 = sound::kMsAdpcmStandardCoefs[i].coef2;
-    }
+    const ADPCMWAVEFORMAT adpcm = sound::MsAdpcmFormat(1, 22050, 11155, 512, 1012);
     const WAVEFORMATEX formats[3] = {Pcm(1, 22050, 16), Pcm(2, 11025, 8), Pcm(2, 44100, 16)};
     std::vector<std::unique_ptr<Feed>> feeds;
     for (int i = 0; i < 4; ++i) {

@@ -10,6 +10,24 @@ DWORD ReadLe32(const std::uint8_t* p) { return ReadLe16(p) | (static_cast<DWORD>
 
 }  // namespace
 
+ADPCMWAVEFORMAT MsAdpcmFormat(int channels, DWORD rate, DWORD avgBytesPerSec, WORD blockAlign, WORD samplesPerBlock) {
+    ADPCMWAVEFORMAT f{};
+    f.wfx.wFormatTag = WAVE_FORMAT_ADPCM;
+    f.wfx.nChannels = static_cast<WORD>(channels);
+    f.wfx.nSamplesPerSec = rate;
+    f.wfx.nAvgBytesPerSec = avgBytesPerSec;
+    f.wfx.nBlockAlign = blockAlign;
+    f.wfx.wBitsPerSample = 4;
+    f.wfx.cbSize = 32;
+    f.wSamplesPerBlock = samplesPerBlock;
+    f.wNumCoef = 7;
+    for (std::size_t i = 0; i < kMsAdpcmStandardCoefs.size(); ++i) {
+        f.aCoef[i].iCoef1 = kMsAdpcmStandardCoefs[i].coef1;
+        f.aCoef[i].iCoef2 = kMsAdpcmStandardCoefs[i].coef2;
+    }
+    return f;
+}
+
 MMRESULT WaveFormatInfo::Parse(const WAVEFORMATEX* format, WaveFormatInfo& out) {
     return Parse(format, SIZE_MAX, out);
 }

@@ -12,6 +12,10 @@
 
 namespace win::sound {
 
+// An MS-ADPCM format with the seven standard coefficient pairs. The average byte rate is the
+// caller's: formats in files and the start-up probe do not all compute it alike.
+ADPCMWAVEFORMAT MsAdpcmFormat(int channels, DWORD rate, DWORD avgBytesPerSec, WORD blockAlign, WORD samplesPerBlock);
+
 struct WaveFormatInfo {
     WORD tag = 0;
     int channels = 0;

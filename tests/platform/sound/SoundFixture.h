@@ -13,6 +13,7 @@
 
 #include "platform/core/Host.h"
 #include "platform/sound/SoundMixer.h"
+#include "platform/sound/WaveFormat.h"
 #include "platform/sound/WaveOut.h"
 
 namespace soundtest {
@@ -111,25 +112,7 @@ inline win::WAVEFORMATEX PcmFormat(int channels, std::uint32_t rate, int bits) {
 }
 
 // The start-up probe's MS-ADPCM format: 76 samples per block is what the probe asks for.
-inline win::ADPCMWAVEFORMAT ProbeAdpcmFormat() {
-    static constexpr short kPairs[7][2] = {{256, 0}, {512, -256}, {0, 0}, {192, 64},
-                                           {240, 0}, {460, -208}, {392, -232}};
-    win::ADPCMWAVEFORMAT f{};
-    f.wfx.wFormatTag = win::WAVE_FORMAT_ADPCM;
-    f.wfx.nChannels = 1;
-    f.wfx.nSamplesPerSec = 22050;
-    f.wfx.nAvgBytesPerSec = 11025;
-    f.wfx.nBlockAlign = 512;
-    f.wfx.wBitsPerSample = 4;
-    f.wfx.cbSize = 32;
-    f.wSamplesPerBlock = 76;
-    f.wNumCoef = 7;
-    for (int i = 0; i < 7; ++i) {
-        f.aCoef[i].iCoef1 = kPairs[i][0];
-        f.aCoef[i].iCoef2 = kPairs[i][1];
-    }
-    return f;
-}
+inline win::ADPCMWAVEFORMAT ProbeAdpcmFormat() { return win::sound::MsAdpcmFormat(1, 22050, 11025, 512, 76); }
 
 // A buffer with its header; the header points into the buffer.
 struct Buffer {

@@ -1,0 +1,6 @@
+#include "media/VQMediaHooks.h"
+
+VQMediaHooks& VQGetMediaHooks() {
+    static VQMediaHooks hooks;
+    return hooks;
+}
