@@ -18,4 +18,11 @@ if [ -z "${QZ32_HOST:-}" ]; then
         export QZ32_SCRIPT="${QZ32_SCRIPT:-$PWD/samples/demo/headless-tour.txt}"
     fi
 fi
+# The start-up sound check ends the program when there is no sound device at all; on a machine
+# without one (a virtual display, a container) SDL's silent output stands in for it.
+if [ "$QZ32_HOST" = sdl ] && [ -z "${SDL_AUDIODRIVER:-}" ] && [ ! -e /dev/snd ] && [ -z "${PULSE_SERVER:-}" ] &&
+    [ ! -S "${XDG_RUNTIME_DIR:-/nonexistent}/pulse/native" ] && [ ! -S "${XDG_RUNTIME_DIR:-/nonexistent}/pipewire-0" ]; then
+    echo "run.sh: no sound device found; playing to SDL's silent output" >&2
+    export SDL_AUDIODRIVER=dummy
+fi
 exec build/release/qz32 "$@"
