@@ -49,6 +49,7 @@ constexpr int kMsgTemporaryErrorId = 1068;
 constexpr int kPaletteResource = 1907;
 constexpr int kSplashResource = 1908;
 constexpr int kArchiveName = 5403;
+constexpr int kMsgDamagedArchive = 5411;
 constexpr int kOffscreenDCs = 4;
 constexpr std::uint32_t kDefaultTimerMs = 100;
 constexpr win::DWORD kIdlePassMs = 500;
@@ -301,6 +302,9 @@ std::int16_t VQCEngine::OpenArchive() {
         m_Archive.reset();
         return 0;
     }
+    // The title runs on; the pictures the damaged directory lost are reported one by one as
+    // they are missed. The user hears of the archive itself once.
+    if (m_Archive->IsDamaged() != 0) ErrorBoxOK(kMsgDamagedArchive, path.GetText());
     return 1;
 }
 

@@ -81,7 +81,11 @@ bool VQCMungeDirectory::Load(win::HFILE file) {
     VQCInStream in(bytes.get(), static_cast<std::int32_t>(length));
     std::uint32_t count = 0;
     in >> count;
-    if (in.fail() || count > (length - 4) / kMinEntryBytes) return false;
+    if (in.fail()) return false;
+    // A count the directory cannot hold is broken: the entries that are there still count.
+    const std::uint32_t fits = (length - 4) / kMinEntryBytes;
+    const bool countFits = count <= fits;
+    if (!countFits) count = fits;
     try {
         m_Index.reserve(count);
     } catch (const std::bad_alloc&) {
@@ -108,7 +112,7 @@ bool VQCMungeDirectory::Load(win::HFILE file) {
         m_Index.push_back(kept);
         m_TotalSize = static_cast<std::int32_t>(std::min<std::uint64_t>(total, 0x7FFFFFFFu));
     }
-    return true;
+    return countFits;
 }
 
 bool VQCMungeDirectory::Load(const char* fileName) {
@@ -222,9 +226,10 @@ VQCMungeArchive::VQCMungeArchive(const char* fileName) : m_FileName(fileName ? f
     m_Open.SetDeleteItems(0);
     m_File = OpenReadOnly(fileName, &m_OpenError);
     if (m_File == win::HFILE_ERROR) return;
-    // A directory that does not fit in the file leaves the archive unusable rather than
-    // sending reads outside it.
-    m_Valid = m_Directory.Load(m_File) ? 1 : 0;
+    // The archive is usable once its file is open; a damaged directory keeps the entries read
+    // completely and in bounds before the fault, and the members it lost are not found.
+    m_Valid = 1;
+    m_Damaged = m_Directory.Load(m_File) ? 0 : 1;
 }
 
 VQCMungeArchive::~VQCMungeArchive() {

@@ -51,7 +51,7 @@ class VQCMungeDirectory : public VQCTypedList<VQCMungeEntry> {
 public:
     // Reads the directory of the open archive file. False when the file is not a well-formed
     // archive: a directory offset, entry count, name or member range that does not fit in the
-    // file. The entries read before the fault stay.
+    // file. The entries read completely before the fault stay.
     bool Load(win::HFILE file);
     // Opens the named archive read-only through the retrying file opener and reads it.
     bool Load(const char* fileName);
@@ -115,8 +115,10 @@ public:
     virtual VQCMungeStream* Find(std::int32_t id);
     virtual void Close(std::int32_t id);
 
-    // 1 when the file opened and its directory is well formed.
+    // 1 when the file opened.
     std::int16_t IsValid() const { return m_Valid; }
+    // 1 when the directory was not well formed: only the entries before the fault are found.
+    std::int16_t IsDamaged() const { return m_Damaged; }
     win::HFILE GetFile() const { return m_File; }
     VQCMungeDirectory& GetDirectory() { return m_Directory; }
     std::int32_t GetOpenCount() const { return m_Open.GetCount(); }
@@ -135,6 +137,7 @@ private:
     VQCTypedList<VQCMungeStream> m_Open;  // not owning
     std::vector<VQCMungeStream*> m_Owned;  // the streams made by Open
     std::int16_t m_Valid = 0;
+    std::int16_t m_Damaged = 0;
 };
 
 // Drops the data path and one backslash after it from the front of a name, giving the

@@ -246,13 +246,27 @@ const BrokenCase kBroken[] = {
     {"MemberSizeWrapsAround", [](std::string s) { return SetBe32(s, kFirstEntry + 4 + 8, 0xFFFFFFFFu); }},
 };
 
+TEST_F(ArchiveTest, AMemberBeforeADamagedEntryIsStillFound) {
+    std::string bytes = BuildArchive({{"aa", "1234"}, {"bb", "567"}});
+    bytes = SetBe32(bytes, kFirstEntry + kEntryBytes + 4 + 8, 1000);  // "bb" runs past the end
+    auto archive = Open(bytes);
+    ASSERT_EQ(archive->IsDamaged(), 1);
+    const std::int32_t id = archive->Open("aa");
+    ASSERT_NE(id, 0);
+    char buffer[8] = {};
+    EXPECT_EQ(archive->Read(id, buffer, 8), 4);
+    EXPECT_EQ(std::string(buffer, 4), "1234");
+    EXPECT_EQ(archive->Open("bb"), 0);
+}
+
 class BrokenArchive : public ArchiveTest, public ::testing::WithParamInterface<BrokenCase> {};
 
-TEST_P(BrokenArchive, FailsToOpenWithoutReadingOutsideTheFile) {
+TEST_P(BrokenArchive, OpensAsDamagedWithoutReadingOutsideTheFile) {
     const std::string good = BuildArchive({{"aa", "1234"}, {"bb", "567"}});
-    ASSERT_EQ(Open(good)->IsValid(), 1) << "the starting point is a good archive";
+    ASSERT_EQ(Open(good)->IsDamaged(), 0) << "the starting point is a good archive";
     auto archive = Open(GetParam().make(good));
-    EXPECT_EQ(archive->IsValid(), 0);
+    EXPECT_EQ(archive->IsValid(), 1) << "the file opened: start-up goes on without the lost members";
+    EXPECT_EQ(archive->IsDamaged(), 1);
     const std::int32_t id = archive->Open("bb");
     if (id != 0) {
         // Whatever stayed of the directory only reads bytes of the file.

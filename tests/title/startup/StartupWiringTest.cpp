@@ -1,5 +1,5 @@
 // What start-up connects: the file chooser, the data path written back while the title runs,
-// and the first click after start-up.
+// the first click after start-up, and the picture archive.
 #include "StartupFixture.h"
 
 #include <gtest/gtest.h>
@@ -112,5 +112,41 @@ TEST_F(StartupWiring, TheFirstClickAfterStartUpReachesThePage) {
     Pump();
     EXPECT_EQ(VQGetMainWindowState().m_ActivationClick, 0);
 }
+
+struct ArchiveCase {
+    const char* name;
+    const char* bytes;  // the archive file; null: there is none
+    std::size_t size;
+    std::int16_t started;
+    int damagedBoxes;
+};
+
+class StartupArchive : public StartupWiring, public ::testing::WithParamInterface<ArchiveCase> {};
+
+TEST_P(StartupArchive, ADamagedArchiveIsReportedOnceAndTheTitleStarts) {
+    const ArchiveCase& c = GetParam();
+    WriteHomeFile("qz32.ini", "[Directory]\r\nNetWork=1\r\nData=C:\\DATA1\r\nMungedSprites=1\r\n");
+    if (c.bytes != nullptr) WriteHomeFile("qz.mng", std::string(c.bytes, c.size));
+    // A missing archive is first looked for on the data disc, then reported: go on without it.
+    AnswerNextBox(win::IDOK);
+    AnswerNextBox(win::IDIGNORE);
+    VQCStartupInfo info = Info();
+    EXPECT_EQ(m_App.Init(info), c.started);
+    int damaged = 0;
+    for (const auto& box : Boxes())
+        if (box.text.find("qz.mng is damaged") != std::string::npos) ++damaged;
+    EXPECT_EQ(damaged, c.damagedBoxes);
+    if (c.started != 0) {
+        EXPECT_NE(VQGetEngine()->GetArchive(), nullptr);
+    }
+}
+
+// Count, then the directory's offset (0: the directory opens the file).
+INSTANTIATE_TEST_SUITE_P(Table, StartupArchive,
+                         ::testing::Values(ArchiveCase{"Empty", "\0\0\0\0\0\0\0\0", 8, 1, 0},
+                                           ArchiveCase{"CountPastTheEnd", "\0\0\0\5\0\0\0\0", 8, 1, 1},
+                                           ArchiveCase{"NoDirectory", "\0\0", 2, 1, 1},
+                                           ArchiveCase{"Missing", nullptr, 0, 0, 0}),
+                         [](const ::testing::TestParamInfo<ArchiveCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
