@@ -1,7 +1,10 @@
 // Build step: compiles the program's resource sources (strings/*.txt, manifests/*.txt,
 // version/version.txt below a root folder) into a C++ source that fills the built-in bundle.
 //
-//   qz32_resgen --root DIR --out FILE.cpp [--depfile FILE.d]
+//   qz32_resgen --root DIR --out FILE.cpp [--depfile FILE.d] [--extra DIR]...
+//
+// An extra folder (resources made by other build steps) adds its manifests/*.txt, whose files
+// are relative to that folder.
 //
 // Any error in a source is reported as "file:line: message" and fails the build.
 #include <algorithm>
@@ -103,54 +106,55 @@ void WriteIfChanged(const fs::path& path, const std::string& content) {
 
 int main(int argc, char** argv) {
     fs::path root, out, depfile;
+    std::vector<fs::path> extras;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string opt = argv[i];
         if (opt == "--root") root = argv[i + 1];
         else if (opt == "--out") out = argv[i + 1];
         else if (opt == "--depfile") depfile = argv[i + 1];
+        else if (opt == "--extra") extras.emplace_back(argv[i + 1]);
     }
     if (root.empty() || out.empty()) {
-        std::cerr << "usage: qz32_resgen --root DIR --out FILE.cpp [--depfile FILE.d]\n";
+        std::cerr << "usage: qz32_resgen --root DIR --out FILE.cpp [--depfile FILE.d] [--extra DIR]...\n";
         return 2;
     }
 
     win::ResourceSources sources;
     std::vector<std::string> inputs;
     bool readOk = true;
+    // Reads a source file, noting it as an input; false (reported) when it cannot be read.
+    const auto readInput = [&](const fs::path& file, std::string& text) {
+        bool ok = false;
+        text = ReadText(file, ok);
+        inputs.push_back(file.string());
+        if (!ok) {
+            std::cerr << file.string() << ": cannot read\n";
+            readOk = false;
+        }
+        return ok;
+    };
     for (const auto& file : TextFiles(root / "strings")) {
-        bool ok = false;
-        const std::string text = ReadText(file, ok);
-        inputs.push_back(file.string());
-        if (!ok) {
-            std::cerr << file.string() << ": cannot read\n";
-            readOk = false;
-            continue;
-        }
-        sources.AddStringFile(file.string(), text);
+        std::string text;
+        if (readInput(file, text)) sources.AddStringFile(file.string(), text);
     }
-    for (const auto& file : TextFiles(root / "manifests")) {
-        bool ok = false;
-        const std::string text = ReadText(file, ok);
-        inputs.push_back(file.string());
-        if (!ok) {
-            std::cerr << file.string() << ": cannot read\n";
-            readOk = false;
-            continue;
+    std::vector<fs::path> manifestRoots{root};
+    manifestRoots.insert(manifestRoots.end(), extras.begin(), extras.end());
+    for (const fs::path& base : manifestRoots) {
+        for (const auto& file : TextFiles(base / "manifests")) {
+            std::string text;
+            if (!readInput(file, text)) continue;
+            sources.AddManifest(file.string(), text, [&](const std::string& rel, std::vector<std::uint8_t>& bytes) {
+                if (!IsInsideRoot(rel)) return false;
+                inputs.push_back((base / rel).string());
+                return ReadFile(base / rel, bytes);
+            });
         }
-        sources.AddManifest(file.string(), text, [&](const std::string& rel, std::vector<std::uint8_t>& bytes) {
-            if (!IsInsideRoot(rel)) return false;
-            inputs.push_back((root / rel).string());
-            return ReadFile(root / rel, bytes);
-        });
     }
     const fs::path version = root / "version" / "version.txt";
     std::error_code ec;
     if (fs::exists(version, ec)) {
-        bool ok = false;
-        const std::string text = ReadText(version, ok);
-        inputs.push_back(version.string());
-        if (ok) sources.AddVersionFile(version.string(), text);
-        else readOk = false;
+        std::string text;
+        if (readInput(version, text)) sources.AddVersionFile(version.string(), text);
     }
     for (const auto& e : sources.Errors()) std::cerr << e.ToString() << "\n";
     if (!readOk || !sources.Errors().empty()) return 1;

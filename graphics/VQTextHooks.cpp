@@ -1,0 +1,6 @@
+#include "graphics/VQTextHooks.h"
+
+VQTextHooks& VQGetTextHooks() {
+    static VQTextHooks hooks;
+    return hooks;
+}
