@@ -78,6 +78,20 @@ inline std::int32_t StripWidth(const TestStripFont& f) {
     return w;
 }
 
+// A palette whose 256 colours all differ (entry i is (i, 255 - i, 7i)), so that copies between
+// sections in it keep their indices.
+inline win::HPALETTE MakeTestPalette() {
+    std::vector<std::uint8_t> block(sizeof(win::LOGPALETTE) + 256 * sizeof(win::PALETTEENTRY));
+    auto* lp = reinterpret_cast<win::LOGPALETTE*>(block.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = 256;
+    auto* entries = reinterpret_cast<win::PALETTEENTRY*>(block.data() + offsetof(win::LOGPALETTE, palPalEntry));
+    for (int i = 0; i < 256; ++i)
+        entries[i] = win::PALETTEENTRY{static_cast<win::BYTE>(i), static_cast<win::BYTE>(255 - i),
+                                       static_cast<win::BYTE>(i * 7), 0};
+    return win::CreatePalette(lp);
+}
+
 // The two test fonts' strip pairs and the text of message 1045.
 inline std::shared_ptr<win::ResourceBundle> GlyphBundle() {
     auto bundle = std::make_shared<win::ResourceBundle>();
@@ -165,15 +179,7 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         win::InstallResourceBundle(GlyphBundle());
-        std::vector<std::uint8_t> block(sizeof(win::LOGPALETTE) + 256 * sizeof(win::PALETTEENTRY));
-        auto* lp = reinterpret_cast<win::LOGPALETTE*>(block.data());
-        lp->palVersion = 0x300;
-        lp->palNumEntries = 256;
-        auto* entries = reinterpret_cast<win::PALETTEENTRY*>(block.data() + offsetof(win::LOGPALETTE, palPalEntry));
-        for (int i = 0; i < 256; ++i)
-            entries[i] = win::PALETTEENTRY{static_cast<win::BYTE>(i), static_cast<win::BYTE>(255 - i),
-                                           static_cast<win::BYTE>(i * 7), 0};
-        m_Palette = win::CreatePalette(lp);
+        m_Palette = MakeTestPalette();
         VQGetFoundationHooks().CurrentPalette = [this] { return m_Palette; };
         VQCDCPool::Init(4);
         source = std::make_unique<GlyphSource>();
