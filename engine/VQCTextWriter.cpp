@@ -1,5 +1,6 @@
 #include "engine/VQCTextWriter.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -11,6 +12,11 @@
 namespace {
 
 bool IsBreak(char c) { return c == ' ' || c == '\t' || c == '-'; }
+
+// Positions and sizes from the title data can be anything: sums are made wide and cut.
+std::int32_t Cut(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
 }  // namespace
 
@@ -50,8 +56,8 @@ void VQCTextWriter::Start(win::HDC hdc, const VQCPoint& start, const VQCRect* cl
     LineHeight();
 }
 
-void VQCTextWriter::MoveTo(std::int32_t x, std::int32_t y) {
-    if (m_Hdc != nullptr) win::MoveToEx(m_Hdc, x, y, nullptr);
+void VQCTextWriter::MoveTo(std::int64_t x, std::int64_t y) {
+    if (m_Hdc != nullptr) win::MoveToEx(m_Hdc, Cut(x), Cut(y), nullptr);
 }
 
 win::POINT VQCTextWriter::Pen() const {
@@ -117,12 +123,12 @@ std::int16_t VQCTextWriter::DrawParagraph(const char* text, std::int16_t highlig
     BeginParagraph();
     const auto align = [&](const char* line, std::int32_t n) {
         if (alignment == 'L') return;
-        std::int32_t offset = m_Width - Width(line, n);
+        std::int64_t offset = static_cast<std::int64_t>(m_Width) - Width(line, n);
         if (alignment == 'C') offset /= 2;
         MoveTo(m_LeftOrigin + offset, Pen().y);
     };
     for (const char* p = text; p != nullptr && *p != '\0'; indent = OtherIndent()) {
-        const char* end = FindBreak(p, m_Width - indent);
+        const char* end = FindBreak(p, Cut(static_cast<std::int64_t>(m_Width) - indent));
         if (end == nullptr) {
             align(p, -1);
             result = DrawRun(-1, p, highlight);
@@ -145,7 +151,7 @@ std::int32_t VQCTextWriter::CountLines(const char* text) {
     const char* p = text;
     do {
         ++lines;
-        p = FindBreak(p, m_Width - indent);
+        p = FindBreak(p, Cut(static_cast<std::int64_t>(m_Width) - indent));
         indent = OtherIndent();
     } while (p != nullptr && *p != '\0');
     return lines;
@@ -177,9 +183,9 @@ std::int32_t VQCTextWriter::LineHeight() {
 }
 
 std::int32_t VQCTextWriter::HeightOfLines(std::int32_t n) {
-    std::int32_t height = n * LineHeight();
-    if (m_ParaStyle != nullptr) height += m_ParaStyle->m_SpaceBefore + m_ParaStyle->m_SpaceAfter;
-    return height;
+    std::int64_t height = static_cast<std::int64_t>(n) * LineHeight();
+    if (m_ParaStyle != nullptr) height += static_cast<std::int64_t>(m_ParaStyle->m_SpaceBefore) + m_ParaStyle->m_SpaceAfter;
+    return Cut(height);
 }
 
 VQCColour VQCTextWriter::GetHighlightBackColour() const {
@@ -188,16 +194,16 @@ VQCColour VQCTextWriter::GetHighlightBackColour() const {
 
 void VQCTextWriter::BeginParagraph() {
     const win::POINT pen = Pen();
-    MoveTo(m_LeftOrigin + FirstIndent(), pen.y + (m_ParaStyle != nullptr ? m_ParaStyle->m_SpaceBefore : 0));
+    MoveTo(static_cast<std::int64_t>(m_LeftOrigin) + FirstIndent(), static_cast<std::int64_t>(pen.y) + (m_ParaStyle != nullptr ? m_ParaStyle->m_SpaceBefore : 0));
 }
 
 void VQCTextWriter::NewLine() {
     LineHeight();
     const win::POINT pen = Pen();
-    MoveTo(m_LeftOrigin + OtherIndent(), pen.y + m_LineHeight);
+    MoveTo(static_cast<std::int64_t>(m_LeftOrigin) + OtherIndent(), static_cast<std::int64_t>(pen.y) + m_LineHeight);
 }
 
 void VQCTextWriter::EndParagraph() {
     const win::POINT pen = Pen();
-    MoveTo(m_LeftOrigin, pen.y + (m_ParaStyle != nullptr ? m_ParaStyle->m_SpaceAfter : 0));
+    MoveTo(m_LeftOrigin, static_cast<std::int64_t>(pen.y) + (m_ParaStyle != nullptr ? m_ParaStyle->m_SpaceAfter : 0));
 }

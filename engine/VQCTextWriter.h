@@ -58,7 +58,7 @@ public:
 
 private:
     void Start(win::HDC hdc, const VQCPoint& start, const VQCRect* clip);
-    void MoveTo(std::int32_t x, std::int32_t y);
+    void MoveTo(std::int64_t x, std::int64_t y);
     win::POINT Pen() const;
     std::int32_t FirstIndent() const;
     std::int32_t OtherIndent() const;

@@ -88,7 +88,10 @@ void VQCBitmapFont::Blit(win::HDC hdc, win::HDC source, const VQCBitmapGlyph& gl
     win::POINT pen{};
     win::GetCurrentPositionEx(hdc, &pen);
     const std::int64_t right = static_cast<std::int64_t>(pen.x) + glyph.m_Width;
-    if (source != nullptr && right < clipRight) {
+    // Nothing is drawn outside the device's coordinate space (27 bits, as on the original platform).
+    const bool inSpace = pen.x > -kCoordinateLimit && right < kCoordinateLimit && pen.y > -kCoordinateLimit &&
+                         pen.y < kCoordinateLimit;
+    if (source != nullptr && right < clipRight && inSpace) {
         win::BitBlt(hdc, pen.x, pen.y, glyph.m_Width, highlight != 0 ? m_HighlightHeight : m_NormalHeight, source,
                     glyph.m_X, 0, win::SRCCOPY);
     }

@@ -34,6 +34,8 @@ public:
     static constexpr std::uint32_t kMinRecordBytes = 10;
     // The largest glyph place or width a table may give.
     static constexpr std::int32_t kMaxPlace = 0x7FFF;
+    // Glyphs are drawn only where both coordinates lie within +-2^27.
+    static constexpr std::int32_t kCoordinateLimit = 1 << 27;
 
     VQCBitmapFont();
 
