@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/VQCAction.h"
 #include "engine/VQCEventObject.h"
 #include "engine/VQCTypeId.h"
 #include "foundation/VQCList.h"

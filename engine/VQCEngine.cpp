@@ -8,6 +8,10 @@
 #include "engine/VQCAction.h"
 #include "engine/VQCActionQueue.h"
 #include "engine/VQCEngineShellServices.h"
+#include "engine/VQCOpenPageAction.h"
+#include "engine/VQCPageDefinition.h"
+#include "engine/VQCPageStandIns.h"
+#include "engine/VQCPanel.h"
 #include "engine/VQCTemplateStore.h"
 #include "engine/VQCTypeRegistry.h"
 #include "engine/VQEngineHooks.h"
@@ -27,6 +31,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/resources/Resources.h"
 #include "shell/VQFileAccess.h"
+#include "shell/VQMainWindowState.h"
 #include "shell/VQSettings.h"
 #include "shell/VQWindowClasses.h"
 
@@ -156,7 +161,8 @@ void VQCEngine::ClosePages() {
     m_HeldPages.RemoveAll();
     m_PopupPages.RemoveAll();
     FreezeRedraw();
-    m_OpenPages.RemoveAll();
+    // One at a time, bottom first: a page that goes closes its child pages through the list.
+    while (VQCPage* page = m_OpenPages.First()) m_OpenPages.ClosePage(page);
     UnfreezeRedraw();
 }
 
@@ -275,7 +281,7 @@ std::int16_t VQCEngine::Start() {
     if (g_MainWindow == nullptr || !win::IsWindow(g_MainWindow)) return FailStart();
     // 17, 18. The start page; a title without start pages cannot start.
     if (m_TemplateStore->GetStartPageCount() == 0) return FailStart();
-    VQCStandInPageDefinition* definition = CreatePageDefinition();
+    VQCPageDefinition* definition = CreatePageDefinition();
     if (definition == nullptr) return FailStart();
     if (definition->Load(m_TemplateStore->GetStartPage()) == 0) {
         delete definition;
@@ -328,10 +334,10 @@ std::int16_t VQCEngine::IsPageWindowOpen(const VQCEventObject* page) const { ret
 std::int16_t VQCEngine::IsPanelOpen(const VQCEventObject* panel) {
     if (panel == nullptr) return 0;
     for (VQCPage* p = m_OpenPages.First(); p != nullptr; p = m_OpenPages.Next(p)) {
-        VQCStandInPageDefinition* def = p->GetPageDefinition();
+        VQCPageDefinition* def = p->GetPageDefinition();
         if (def == nullptr) continue;
-        for (std::int32_t i = 0; i < def->GetPanels().GetCount(); ++i)
-            if (static_cast<const VQCEventObject*>(def->GetPanels().ItemAt(i)) == panel) return 1;
+        for (VQCPanel* q = def->GetPanels().First(); q != nullptr; q = def->GetPanels().Next(q))
+            if (static_cast<const VQCEventObject*>(q) == panel) return 1;
     }
     return 0;
 }
@@ -339,12 +345,12 @@ std::int16_t VQCEngine::IsPanelOpen(const VQCEventObject* panel) {
 std::int16_t VQCEngine::IsObjectOpen(const VQCEventObject* object) {
     if (object == nullptr) return 0;
     for (VQCPage* p = m_OpenPages.First(); p != nullptr; p = m_OpenPages.Next(p)) {
-        VQCStandInPageDefinition* def = p->GetPageDefinition();
+        VQCPageDefinition* def = p->GetPageDefinition();
         if (def == nullptr) continue;
-        for (std::int32_t i = 0; i < def->GetPanels().GetCount(); ++i) {
-            auto& objects = def->GetPanels().ItemAt(i)->GetObjects();
-            for (std::int32_t j = 0; j < objects.GetCount(); ++j)
-                if (objects.ItemAt(j) == object) return 1;
+        for (VQCPanel* q = def->GetPanels().First(); q != nullptr; q = def->GetPanels().Next(q)) {
+            VQCDisplayObjectList& objects = q->GetChildren();
+            for (VQCDisplayObject* o = objects.First(); o != nullptr; o = objects.Next(o))
+                if (static_cast<const VQCEventObject*>(o) == object) return 1;
         }
     }
     return 0;
@@ -359,7 +365,9 @@ VQCPage* VQCEngine::SetActivePage(VQCPage* page) {
 
 void VQCEngine::ReleaseCapture() {
     win::ReleaseCapture();
+    VQCPage* page = m_CapturePage;
     m_CapturePage = nullptr;
+    if (page != nullptr && IsPageOpen(page) != 0) page->ReleaseCapture();
 }
 
 VQCPage* VQCEngine::SetFocusPage(VQCPage* page) {
@@ -382,28 +390,48 @@ VQCPoint VQCEngine::GetCursorPoint() const {
 }
 
 void VQCEngine::RefreshCursor() {
-    // Page windows follow the cursor with a mouse move of their own; the stand-in pages have
-    // no window to be under it.
+    if (IsBusy() != 0) return;
+    win::POINT pt{};
+    win::GetCursorPos(&pt);
+    win::HWND under = win::WindowFromPoint(pt);
+    if (under == nullptr) return;
+    for (VQCPage* p = m_OpenPages.First(); p != nullptr; p = m_OpenPages.Next(p)) {
+        if (p->GetHwnd() != under) continue;
+        win::ScreenToClient(under, &pt);
+        p->OnMouseMove(VQCPoint(pt.x, pt.y));
+        return;
+    }
 }
 
 void VQCEngine::SetCursor(const char* name) {
     if (IsBusy() == 0) m_Cursors.SetCursor(name);
 }
 
-void VQCEngine::PostOpenPage(VQCPage* page) {
-    if (g_MainWindow == nullptr) return;
+std::int16_t VQCEngine::PostOpenPage(VQCPage* page) {
+    if (g_MainWindow == nullptr) return 0;
     win::MSG msg{};
     if (win::PeekMessageA(&msg, g_MainWindow, win::WM_USER + 1, win::WM_USER + 1, win::PM_REMOVE) != 0)
         win::DispatchMessageA(&msg);
-    win::PostMessageA(g_MainWindow, win::WM_USER + 1, 0, reinterpret_cast<win::LPARAM>(page));
+    return win::PostMessageA(g_MainWindow, win::WM_USER + 1, 0, reinterpret_cast<win::LPARAM>(page)) != 0 ? 1 : 0;
 }
 
-std::int32_t VQCEngine::GetCaptionHeight() const { return 0; }
+std::int32_t VQCEngine::GetCaptionHeight() const {
+    const VQCPage* bottom = m_OpenPages.GetCount() > 0 ? m_OpenPages.ItemAt(0) : nullptr;
+    if (bottom == nullptr || bottom->GetHwnd() == nullptr) return 0;
+    const auto style = static_cast<win::DWORD>(win::GetWindowLongA(bottom->GetHwnd(), win::GWL_STYLE));
+    return (style & win::WS_CAPTION) == win::WS_CAPTION ? win::GetSystemMetrics(win::SM_CYCAPTION) : 0;
+}
 
-void VQCEngine::UpdateChildFlags() {}
+void VQCEngine::UpdateChildFlags() {
+    for (VQCPage* p = m_OpenPages.First(); p != nullptr; p = m_OpenPages.Next(p)) {
+        VQCPageDefinition* def = p->GetPageDefinition();
+        if (def == nullptr) continue;
+        for (VQCPanel* q = def->GetPanels().First(); q != nullptr; q = def->GetPanels().Next(q)) q->UpdateChildFlag();
+    }
+}
 
 void VQCEngine::GoToPage(std::int32_t reference, std::int32_t transition) {
-    VQCStandInPageDefinition* definition = CreatePageDefinition();
+    VQCPageDefinition* definition = CreatePageDefinition();
     if (definition == nullptr) return;
     if (definition->Load(reference) == 0) {
         delete definition;
@@ -414,36 +442,31 @@ void VQCEngine::GoToPage(std::int32_t reference, std::int32_t transition) {
     delete definition;
     VQCAction* action = CreateAction(type == VQPg::BASE_PAGE ? VQAct::CHANGEPAGE : VQAct::OPENPAGE);
     if (action == nullptr) return;
-    if (auto* standIn = dynamic_cast<VQCStandInAction*>(action)) standIn->SetParameters(reference, transition);
+    if (auto* open = dynamic_cast<VQCOpenPageAction*>(action))
+        open->Set(reference, transition);
+    else if (auto* standIn = dynamic_cast<VQCStandInAction*>(action))
+        standIn->SetParameters(reference, transition);
     action->Post();
     delete action;
 }
 
-VQCStandInPageDefinition* VQCEngine::CreatePageDefinition() { return new (std::nothrow) VQCStandInPageDefinition; }
+VQCPageDefinition* VQCEngine::CreatePageDefinition() { return VQCTypeRegistry::CreatePageDefinition(); }
 
-VQCStandInPanel* VQCEngine::CreatePanelOfType(VQCTypeId type) {
-    VQCEventObject* made = VQCTypeRegistry::CreatePanel(type);
-    auto* panel = dynamic_cast<VQCStandInPanel*>(made);
-    if (panel == nullptr) {
-        delete made;
-        OhNoItsAnError(kMsgNoPanelClass, static_cast<int>(type.GetValue()));
-    }
+VQCPanel* VQCEngine::CreatePanelOfType(VQCTypeId type) {
+    VQCPanel* panel = VQCTypeRegistry::CreatePanel(type);
+    if (panel == nullptr) OhNoItsAnError(kMsgNoPanelClass, static_cast<int>(type.GetValue()));
     return panel;
 }
 
-VQCPage* VQCEngine::CreatePageWindow(VQCStandInPageDefinition* definition) {
-    VQCEventObject* made = VQCTypeRegistry::CreatePage(definition->GetPageType());
-    auto* page = dynamic_cast<VQCPage*>(made);
-    if (page == nullptr) {
-        delete made;
-        OhNoItsAnError(kMsgNoPageClass, static_cast<int>(definition->GetPageType().GetValue()));
-    }
+VQCPage* VQCEngine::CreatePageWindow(VQCPageDefinition* definition) {
+    VQCPage* page = VQCTypeRegistry::CreatePage(definition->GetPageType());
+    if (page == nullptr) OhNoItsAnError(kMsgNoPageClass, static_cast<int>(definition->GetPageType().GetValue()));
     return page;
 }
 
-std::int16_t VQCEngine::CreatePanel(VQCStandInPageDefinition*, const VQCPanelDef& panelDef,
-                                    VQCStandInPanelList& list, VQCEventObject* owner) {
-    VQCStandInPanel* panel = nullptr;
+std::int16_t VQCEngine::CreatePanel(VQCPageDefinition*, const VQCPanelDef& panelDef, VQCPanelList& list,
+                                    VQCPageDefinition* owner) {
+    VQCPanel* panel = nullptr;
     if (panelDef.m_DataFlag != 0) {
         VQCInStream* s = SeekPageData(panelDef.m_PageDataRef);
         if (s == nullptr) return 0;
@@ -451,32 +474,33 @@ std::int16_t VQCEngine::CreatePanel(VQCStandInPageDefinition*, const VQCPanelDef
         ReadPanelType(*s, ignored);
         panel = CreatePanelOfType(panelDef.m_PanelType);
         if (panel == nullptr) return 0;
-        if (panel->Load(*s, owner) == 0) {
+        if (s->fail() || panel->Load(*s, owner) == 0) {
             delete panel;
             return 0;
         }
     } else {
         panel = CreatePanelOfType(panelDef.m_PanelType);
         if (panel == nullptr) return 0;
-        if (panel->InitFromTemplate(panelDef, owner) == 0) {
+        if (panel->InitFromTemplate(panelDef.m_PanelId, owner) == 0) {
             delete panel;
             return 0;
         }
     }
-    if (list.AddItem(panel) == 0) {
+    if (list.Append(panel) == 0) {
         delete panel;
         return 0;
     }
     return 1;
 }
 
-std::int16_t VQCEngine::BuildPage(VQCStandInPageDefinition* definition) {
+std::int16_t VQCEngine::BuildPage(VQCPageDefinition* definition) {
     if (definition == nullptr) return 0;
     VQCTemplate* tmpl = m_TemplateStore ? m_TemplateStore->FindTemplate(definition->GetTemplateId()) : nullptr;
     if (tmpl == nullptr) {
         delete definition;
         return 0;
     }
+    // 1. The template's panels that the page record did not supply.
     for (VQCPanelDef* d = tmpl->m_PanelDefs.First(); d != nullptr; d = tmpl->m_PanelDefs.Next(d)) {
         if (definition->FindPanel(d->m_PanelId) != nullptr) continue;
         if (CreatePanel(definition, *d, definition->GetPanels(), definition) == 0) {
@@ -484,23 +508,53 @@ std::int16_t VQCEngine::BuildPage(VQCStandInPageDefinition* definition) {
             return 0;
         }
     }
+    // 2, 3. The page window, which owns the definition from its Init on.
     VQCPage* page = CreatePageWindow(definition);
     if (page == nullptr) {
         delete definition;
         return 0;
     }
-    page->Init(definition);
-    if (definition->GetPageType() == VQPg::BASE_PAGE) page->SetHwnd(g_MainWindow);
+    if (page->Init(definition) == 0) {
+        VQCPageDefinition* taken = page->SetPageDefinition(nullptr);
+        delete page;
+        delete (taken != nullptr ? taken : definition);
+        return 0;
+    }
+    if (page->GetPageDefinition() != definition) page->SetPageDefinition(definition);
+    // 4 to 7.
     AddOpenPage(page);
+    if (IsPageOpen(page) == 0) return 0;
     VQCPage* parent = m_ActivePage;
     if (parent == nullptr) {
         SetActivePage(page);
         parent = page;
     }
-    if (m_FocusPage == nullptr) m_FocusPage = page;
+    if (m_FocusPage == nullptr && page->CanActivate() != 0) m_FocusPage = page;
+    if (parent != page && parent->IsPersistent() != 0 && parent->GetParentPage() != nullptr) {
+        parent = parent->GetParentPage();
+        SetActivePage(parent);
+    }
     page->SetParentPage(parent);
-    UpdateChildFlags();
-    return 1;
+    // 8. The window and the panels.
+    if (page->CreateWindow() != 0) {
+        if (parent != page) parent->AddChildPage(page);
+        if (page->IsPopup() != 0) m_PopupPages.Append(page);
+        UpdateChildFlags();
+        return 1;
+    }
+    // 9. Undone: the page goes and the parent is active again.
+    const bool windowFailed = page->WindowFailed() != 0;
+    page->SetParentPage(nullptr);
+    m_OpenPages.ClosePage(page);
+    if (parent != page && IsPageOpen(parent) != 0) {
+        SetActivePage(parent);
+        if (m_FocusPage == nullptr && parent->CanActivate() != 0) m_FocusPage = parent;
+    }
+    EndBusy();
+    // Only a window the system could not make is the low-memory case; a panel that failed has
+    // reported itself.
+    if (windowFailed) ReportOutOfMemory();
+    return 0;
 }
 
 std::int16_t VQCEngine::OpenPage(std::int32_t reference, std::int32_t effect, std::int16_t skipWhenOpen) {
@@ -508,7 +562,15 @@ std::int16_t VQCEngine::OpenPage(std::int32_t reference, std::int32_t effect, st
         EndBusy();
         return 1;
     }
-    VQCStandInPageDefinition* definition = CreatePageDefinition();
+    for (VQCPage* p = m_OpenPages.First(); p != nullptr; p = m_OpenPages.Next(p)) {
+        VQCGraphic* panel = p->GetCapturePanel();
+        VQCDisplayObject* captured = panel != nullptr ? panel->GetCapturedObject() : nullptr;
+        if (captured != nullptr && captured->TestStateFlags(kObjStateOverButton) == 0) {
+            ReleaseCapture();
+            break;
+        }
+    }
+    VQCPageDefinition* definition = CreatePageDefinition();
     if (definition == nullptr) return 0;
     if (definition->Load(reference) == 0) {
         delete definition;
@@ -534,7 +596,7 @@ std::int16_t VQCEngine::OpenPage(std::int32_t reference, std::int32_t effect, st
 }
 
 void VQCEngine::AddOpenPage(VQCPage* page) {
-    if (page != nullptr && m_OpenPages.AddItem(page) == 0) delete page;
+    if (page != nullptr && m_OpenPages.Append(page) == 0) delete page;
 }
 
 void VQCEngine::ForgetPage(const VQCPage* page) {
@@ -544,16 +606,14 @@ void VQCEngine::ForgetPage(const VQCPage* page) {
     if (m_FocusPage == page) m_FocusPage = nullptr;
     if (m_SavedFocusPage == page) m_SavedFocusPage = nullptr;
     m_HeldPages.RemoveItem(page);
-    m_PopupPages.RemoveItem(page);
-    for (VQCPage* p = m_OpenPages.First(); p != nullptr; p = m_OpenPages.Next(p))
-        if (p->GetParentPage() == page) p->SetParentPage(p);
+    m_PopupPages.Remove(const_cast<VQCPage*>(page));
+    for (VQCPage* p = m_OpenPages.First(); p != nullptr; p = m_OpenPages.Next(p)) {
+        if (p->GetParentPage() == page) p->SetParentPage(nullptr);
+        p->RemoveChildPage(const_cast<VQCPage*>(page));
+    }
 }
 
-void VQCEngine::ClosePage(VQCPage* page) {
-    if (page == nullptr || IsPageOpen(page) == 0) return;
-    ForgetPage(page);
-    m_OpenPages.RemoveItem(page);
-}
+void VQCEngine::ClosePage(VQCPage* page) { m_OpenPages.ClosePage(page); }
 
 // --- timers, idle and sound -----------------------------------------------------------------
 
@@ -603,7 +663,7 @@ void VQCEngine::AddIdleObject(VQCObject* object) {
 }
 
 std::int16_t VQCEngine::OnIdle(std::int32_t count) {
-    if (m_ApplicationActive == 0) return 0;
+    if (VQIsApplicationActive() == 0) return 0;
     const win::DWORD start = win::GetTickCount();
     // An idle step may remove itself or others from the list.
     std::vector<VQCObject*> snapshot;

@@ -11,7 +11,7 @@
 #include "engine/VQCCursorManager.h"
 #include "engine/VQCEventObject.h"
 #include "engine/VQCIdleList.h"
-#include "engine/VQCPageStandIns.h"
+#include "engine/VQCPage.h"
 #include "engine/VQCTitleServices.h"
 #include "engine/VQCTypeRegistry.h"
 #include "foundation/VQCMessageRecord.h"
@@ -27,6 +27,9 @@ class VQCPanelDef;
 class VQCEngineServices;
 class VQCMungeArchive;
 class VQCTemplateStore;
+class VQCPageDefinition;
+class VQCPanel;
+class VQCPanelList;
 
 struct VQCTimerSlot {
     VQCObject* m_Owner = nullptr;
@@ -71,7 +74,9 @@ public:
     std::int16_t IsPageWindowOpen(const VQCEventObject* page) const;
     std::int16_t IsPanelOpen(const VQCEventObject* panel);
     std::int16_t IsObjectOpen(const VQCEventObject* object);
-    VQCPageList& GetPopupPages() { return m_PopupPages; }
+    VQCPopupList& GetPopupPages() { return m_PopupPages; }
+    // Persistent pages a parent set aside instead of closing them with its child pages.
+    VQCPageList& GetHeldPages() { return m_HeldPages; }
     VQCPage* SetActivePage(VQCPage* page);
     // Stores the input page as a button press does, without the template-flag rule.
     void StoreActivePage(VQCPage* page) { m_ActivePage = page; }
@@ -92,22 +97,33 @@ public:
     void RefreshCursor();
     void SetCursor(const char* name);
     VQCCursorManager& GetCursorManager() { return m_Cursors; }
-    void PostOpenPage(VQCPage* page);
+    // Posts the open request of a page (WM_USER + 1) to the main window, after dispatching one
+    // that is already waiting; 0 when it cannot be posted.
+    std::int16_t PostOpenPage(VQCPage* page);
+    // The same request, which opens the page again.
+    std::int16_t PostClosePage(VQCPage* page) { return PostOpenPage(page); }
     std::int32_t GetCaptionHeight() const;
     void UpdateChildFlags();
     void GoToPage(std::int32_t reference, std::int32_t transition);
 
     // Page building.
-    VQCStandInPageDefinition* CreatePageDefinition();
-    VQCStandInPanel* CreatePanelOfType(VQCTypeId type);
-    VQCPage* CreatePageWindow(VQCStandInPageDefinition* definition);
-    std::int16_t CreatePanel(VQCStandInPageDefinition* definition, const VQCPanelDef& panelDef,
-                             VQCStandInPanelList& list, VQCEventObject* owner);
+    VQCPageDefinition* CreatePageDefinition();
+    // Null after message 1048 when the type has no class.
+    VQCPanel* CreatePanelOfType(VQCTypeId type);
+    // Null after message 1014 when the definition's page type has no class.
+    VQCPage* CreatePageWindow(VQCPageDefinition* definition);
+    std::int16_t CreatePanel(VQCPageDefinition* definition, const VQCPanelDef& panelDef, VQCPanelList& list,
+                             VQCPageDefinition* owner);
     // Takes the definition: it is owned by the new page, or deleted when building fails.
-    std::int16_t BuildPage(VQCStandInPageDefinition* definition);
+    std::int16_t BuildPage(VQCPageDefinition* definition);
     std::int16_t OpenPage(std::int32_t reference, std::int32_t effect, std::int16_t skipWhenOpen);
     void AddOpenPage(VQCPage* page);
     void ClosePage(VQCPage* page);
+    // Drops every reference the engine and the open pages hold to a page that goes.
+    void ForgetPage(const VQCPage* page);
+    // The caret of edit boxes hides while a panel draws over it (none until edit boxes come).
+    void HideCaret() {}
+    void ShowCaret() {}
 
     // Timers, idle and sound.
     std::int16_t SetTimer(VQCObject* owner, std::int16_t* index, std::uint32_t periodMs);
@@ -117,9 +133,8 @@ public:
     void AddIdleObject(VQCObject* object);
     void RemoveIdleObject(VQCObject* object) { m_IdleObjects.Remove(object); }
     VQCIdleList& GetIdleObjects() { return m_IdleObjects; }
+    // Runs the idle list while the main window procedure counts the application active.
     std::int16_t OnIdle(std::int32_t count) override;
-    void SetApplicationActive(std::int16_t active) { m_ApplicationActive = active; }
-    std::int16_t IsApplicationActive() const { return m_ApplicationActive; }
     void SetWaveDoneTarget(VQCObject* object) { m_WaveDoneTarget = object; }
     std::int16_t ClearWaveDoneTarget(VQCObject* object);
     VQCObject* GetWaveDoneTarget() const { return m_WaveDoneTarget; }
@@ -175,7 +190,6 @@ private:
     std::int16_t OpenArchive();
     void ShowSplash(std::int32_t captionHeight);
     std::int16_t FailStart();
-    void ForgetPage(const VQCPage* page);
     void ClosePages();
 
     std::vector<std::uint32_t> m_PageOffsets;
@@ -187,7 +201,7 @@ private:
     std::int32_t m_StartIndex = 1;
     VQCPageList m_OpenPages;
     VQCPageList m_HeldPages;
-    VQCPageList m_PopupPages;
+    VQCPopupList m_PopupPages;
     VQCPage* m_CapturePage = nullptr;
     VQCPage* m_ActivePage = nullptr;
     VQCPage* m_PreviousActivePage = nullptr;
@@ -216,7 +230,6 @@ private:
     std::int16_t m_MoviePlaying = 0;
     std::unique_ptr<VQCActionQueue> m_ActionQueue;
     std::int16_t m_TemplateFlagMode = 0;
-    std::int16_t m_ApplicationActive = 1;
     VQCStringObj m_TitleName;
     std::unique_ptr<VQCEngineServices> m_ShellServices;
     std::unique_ptr<VQCMungeArchive> m_Archive;

@@ -2,6 +2,9 @@
 
 #include "engine/VQCActionQueue.h"
 #include "engine/VQCEngine.h"
+#include "engine/VQCPageDefinition.h"
+#include "engine/VQCPanel.h"
+#include "engine/VQCTemplateStore.h"
 #include "platform/core/Window.h"
 
 namespace {
@@ -67,13 +70,101 @@ void VQCEngineShellServices::FirePageEvent(VQCPage* page, VQShellEvent event) {
     if (page != nullptr && m_Engine.IsPageOpen(page) != 0) page->FireEvent(EventOf(event), 0);
 }
 
+VQCPage* VQCEngineShellServices::Open(VQCPage* page) {
+    return page != nullptr && m_Engine.IsPageOpen(page) != 0 ? page : nullptr;
+}
+
 win::HWND VQCEngineShellServices::PageGetHwnd(VQCPage* page) {
-    return page != nullptr && m_Engine.IsPageOpen(page) != 0 ? page->GetHwnd() : nullptr;
+    VQCPage* p = Open(page);
+    return p != nullptr ? p->GetHwnd() : nullptr;
+}
+
+void VQCEngineShellServices::PageRefresh(VQCPage* page) {
+    VQCPage* p = Open(page);
+    if (p == nullptr) return;
+    p->Refresh();
+    // A paint that could not post its open request leaves the window validated all the same,
+    // so that the message loop waits; the request is tried again at the next paint.
+    if (m_Engine.IsPageOpen(p) != 0 && p->GetHwnd() != nullptr && win::GetUpdateRect(p->GetHwnd(), nullptr, win::FALSE))
+        win::ValidateRect(p->GetHwnd(), nullptr);
+}
+
+void VQCEngineShellServices::PageOnMove(VQCPage* page, win::HWND window) {
+    if (VQCPage* p = Open(page)) p->OnMove(window);
+}
+void VQCEngineShellServices::PageOnMouseDown(VQCPage* page, const VQCPoint& point) {
+    if (VQCPage* p = Open(page)) p->OnMouseDown(point);
+}
+void VQCEngineShellServices::PageOnMouseUp(VQCPage* page, const VQCPoint& point) {
+    if (VQCPage* p = Open(page)) p->OnMouseUp(point);
+}
+void VQCEngineShellServices::PageOnDoubleClick(VQCPage* page, const VQCPoint& point) {
+    if (VQCPage* p = Open(page)) p->OnDoubleClick(point);
+}
+void VQCEngineShellServices::PageOnMouseMove(VQCPage* page, const VQCPoint& point) {
+    if (VQCPage* p = Open(page)) p->OnMouseMove(point);
+}
+void VQCEngineShellServices::PageOnMouseEnter(VQCPage* page) {
+    if (VQCPage* p = Open(page)) p->OnMouseEnter();
+}
+void VQCEngineShellServices::PageClearRollover(VQCPage* page) {
+    if (VQCPage* p = Open(page)) p->ClearRollover();
+}
+std::int32_t VQCEngineShellServices::PageHitTest(VQCPage* page, const VQCPoint& screenPoint) {
+    VQCPage* p = Open(page);
+    return p != nullptr ? p->HitTest(screenPoint) : 0;
+}
+std::int16_t VQCEngineShellServices::PageCanActivate(VQCPage* page) {
+    VQCPage* p = Open(page);
+    return p != nullptr ? p->CanActivate() : 0;
+}
+std::int16_t VQCEngineShellServices::PageHitActivates(VQCPage* page, const VQCPoint& point) {
+    VQCPage* p = Open(page);
+    return p != nullptr ? p->HitActivates(point) : 0;
+}
+void VQCEngineShellServices::PageOnKey(VQCPage* page, VQCKeyMessage& key) {
+    if (VQCPage* p = Open(page)) p->OnKey(key);
+}
+void VQCEngineShellServices::PageOpen(VQCPage* page) {
+    if (VQCPage* p = Open(page)) p->Open();
+}
+void VQCEngineShellServices::PagePaintCaption(VQCPage* page) {
+    if (VQCPage* p = Open(page)) p->PaintCaption();
+}
+void VQCEngineShellServices::PageOnCaptionPress(VQCPage* page) {
+    if (VQCPage* p = Open(page)) p->OnCaptionPress();
+}
+void VQCEngineShellServices::PageClearPersistent(VQCPage* page) {
+    if (VQCPage* p = Open(page)) p->ClearPersistent();
+}
+
+bool VQCEngineShellServices::PageCloseChildPages(VQCPage* page, std::int16_t all, bool stopWhenClosed) {
+    VQCPage* p = Open(page);
+    if (p == nullptr || p->GetPageDefinition() == nullptr) return false;
+    bool any = false;
+    VQCPanelList& panels = p->GetPageDefinition()->GetPanels();
+    for (VQCPanel* panel = panels.First(); panel != nullptr; panel = panels.Next(panel)) {
+        std::int16_t closed = 0;
+        panel->CloseChildPages(&closed, all);
+        if (closed != 0) {
+            any = true;
+            if (stopWhenClosed) break;
+        }
+    }
+    return any;
 }
 
 void VQCEngineShellServices::PageRemovePanelsAndClose(VQCPage* page) {
-    if (page == nullptr || m_Engine.IsPageOpen(page) == 0) return;
-    const win::HWND window = page->GetHwnd();
-    m_Engine.ClosePage(page);
-    if (window != nullptr && win::IsWindow(window)) win::DestroyWindow(window);
+    VQCPage* p = Open(page);
+    if (p == nullptr) return;
+    if (VQCPageDefinition* definition = p->GetPageDefinition()) definition->GetPanels().RemoveAll();
+    const win::HWND window = p->GetHwnd();
+    m_Engine.ClosePage(p);
+    if (window != nullptr && window != VQGetMainWindow() && win::IsWindow(window)) win::DestroyWindow(window);
+}
+
+std::int32_t VQCEngineShellServices::PageTemplateEdgeWidth(VQCPage* page) {
+    VQCPage* p = Open(page);
+    VQCTemplate* t = p != nullptr && p->GetPageDefinition() != nullptr ? p->GetPageDefinition()->GetTemplate() : nullptr;
+    return t != nullptr ? t->m_FlagWord : 0;
 }

@@ -54,8 +54,29 @@ public:
     void FirePageEvent(VQCPage* page, VQShellEvent event) override;
 
     win::HWND PageGetHwnd(VQCPage* page) override;
+    void PageRefresh(VQCPage* page) override;
+    void PageOnMove(VQCPage* page, win::HWND window) override;
+    void PageOnMouseDown(VQCPage* page, const VQCPoint& point) override;
+    void PageOnMouseUp(VQCPage* page, const VQCPoint& point) override;
+    void PageOnDoubleClick(VQCPage* page, const VQCPoint& point) override;
+    void PageOnMouseMove(VQCPage* page, const VQCPoint& point) override;
+    void PageOnMouseEnter(VQCPage* page) override;
+    void PageClearRollover(VQCPage* page) override;
+    std::int32_t PageHitTest(VQCPage* page, const VQCPoint& screenPoint) override;
+    std::int16_t PageCanActivate(VQCPage* page) override;
+    std::int16_t PageHitActivates(VQCPage* page, const VQCPoint& point) override;
+    void PageOnKey(VQCPage* page, VQCKeyMessage& key) override;
+    void PageOpen(VQCPage* page) override;
+    void PagePaintCaption(VQCPage* page) override;
+    void PageOnCaptionPress(VQCPage* page) override;
+    void PageClearPersistent(VQCPage* page) override;
+    bool PageCloseChildPages(VQCPage* page, std::int16_t all, bool stopWhenClosed) override;
     void PageRemovePanelsAndClose(VQCPage* page) override;
+    std::int32_t PageTemplateEdgeWidth(VQCPage* page) override;
 
 private:
+    // The page when it is one of the open pages, else null.
+    VQCPage* Open(VQCPage* page);
+
     VQCEngine& m_Engine;
 };

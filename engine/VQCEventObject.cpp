@@ -3,7 +3,8 @@
 #include "engine/VQCAction.h"
 #include "engine/VQCEngine.h"
 #include "engine/VQCHook.h"
-#include "engine/VQCPageStandIns.h"
+#include "engine/VQCPage.h"
+#include "engine/VQCPageDefinition.h"
 #include "engine/VQCScriptScopes.h"
 #include "engine/VQCTemplateStore.h"
 #include "engine/VQCTypeRegistry.h"
@@ -56,7 +57,7 @@ void VQCEventObject::FireEvent(VQCTypeId eventType, std::int16_t subId) {
         VQCPage* page = engine->GetActivePage();
         if (page != nullptr && engine->IsPageWindowOpen(page) != 0) {
             RunBindings(&page->GetBindings(), eventType);
-            if (VQCStandInPageDefinition* definition = page->GetPageDefinition()) {
+            if (VQCPageDefinition* definition = page->GetPageDefinition()) {
                 RunBindings(&definition->GetBindings(), eventType);
                 if (VQCTemplateStore* store = engine->GetTemplateStore())
                     RunBindings(store->GetTemplateBindings(definition->GetTemplateId()), eventType);
@@ -115,7 +116,7 @@ std::int16_t VQCEventObject::LoadScope(VQCInStream& stream) {
     return scope->Load(stream);
 }
 
-VQCDib VQCEventObject::LoadPicture(const char* name) {
+VQCDib VQCEventObject::LoadPicture(const char* name, std::int16_t quiet) {
     win::HFILE file = win::HFILE_ERROR;
     const std::int16_t kind = GetImageFileType(name, &file);
     VQCDib dib;
@@ -128,7 +129,7 @@ VQCDib VQCEventObject::LoadPicture(const char* name) {
         std::int16_t status = 0;
         if (win::HGLOBAL packed = ReadBmpFile(file, name, &status)) {
             dib = VQCDib::FromPackedDib(packed, VQGetPalette());
-            if (dib.IsNull()) ErrorBoxOK(kMsgBitmapNoMemory, name, VQGetAvailableMemoryKB());
+            if (dib.IsNull() && quiet == 0) ErrorBoxOK(kMsgBitmapNoMemory, name, VQGetAvailableMemoryKB());
             win::GlobalFree(packed);
         }
     }
@@ -136,8 +137,8 @@ VQCDib VQCEventObject::LoadPicture(const char* name) {
     return dib;
 }
 
-std::int16_t VQCEventObject::DrawBitmap(const VQCDib& bitmap, const VQCPoint& place, VQCPort* surface,
-                                        std::int16_t flag) {
+std::int16_t VQCEventObject::DrawBitmap(VQCPort* surface, const VQCDib& bitmap, const VQCRect& rect,
+                                        const VQCPoint& source, std::int16_t flag) {
     if (bitmap.IsNull()) return 0;
     VQCPort* own = nullptr;
     if (surface == nullptr) {
@@ -145,7 +146,8 @@ std::int16_t VQCEventObject::DrawBitmap(const VQCDib& bitmap, const VQCPoint& pl
         if (own == nullptr) return 0;
         surface = own;
     }
-    const std::int16_t result = VQCDib::Draw(surface, nullptr, bitmap, place, VQGetPalette(), flag);
+    const VQCRect part(source.x, source.y, source.x + rect.GetWidth(), source.y + rect.GetHeight());
+    const std::int16_t result = VQCDib::Draw(surface, &part, bitmap, rect.GetTopLeft(), VQGetPalette(), flag);
     if (own != nullptr) DeleteSurface(own);
     return result;
 }

@@ -10,6 +10,7 @@
 #include "engine/VQCEventBinding.h"
 #include "engine/VQCTypeId.h"
 #include "foundation/VQCObject.h"
+#include "foundation/VQCRect.h"
 #include "foundation/VQCString.h"
 #include "platform/core/WinTypes.h"
 
@@ -50,11 +51,14 @@ public:
     virtual VQCStringObj GetFileName();
     virtual win::HDC GetDC();
     virtual std::int16_t ReleaseDC(win::HDC dc);
-    // A picture file (BMP, GIF or PNG) in the current palette; empty on failure.
-    VQCDib LoadPicture(const char* name);
-    // Draws `bitmap` at `place` into `surface` (a surface of this object's own when null) with
-    // the current palette; 0 for an empty bitmap or when there is no surface.
-    std::int16_t DrawBitmap(const VQCDib& bitmap, const VQCPoint& place, VQCPort* surface, std::int16_t flag);
+    // A picture file (BMP, GIF or PNG) in the current palette; empty on failure, with message
+    // 1094 when a BMP cannot be made into a bitmap unless `quiet` is set.
+    VQCDib LoadPicture(const char* name, std::int16_t quiet = 0);
+    // Draws the part of `bitmap` from `source` on into `rect` of `surface` (a surface of this
+    // object's own when null) with the current palette; `flag` leaves the transparent index
+    // undrawn. 0 for an empty bitmap or when there is no surface.
+    std::int16_t DrawBitmap(VQCPort* surface, const VQCDib& bitmap, const VQCRect& rect, const VQCPoint& source,
+                            std::int16_t flag);
     virtual VQCPort* CreateSurface();
     virtual std::int16_t DeleteSurface(VQCPort* surface);
     virtual std::int16_t OnDC(win::HDC dc);

@@ -7,6 +7,7 @@
 #include "foundation/VQCObject.h"
 
 class VQCInStream;
+class VQCPage;
 
 class VQCTitleServices : public VQCObject {
 public:
@@ -15,4 +16,7 @@ public:
     virtual std::int16_t Initialise() { return 1; }
     // Reads the title's part of the definition block, right after the template store.
     virtual std::int16_t Load(VQCInStream&) { return 1; }
+    // Plays a closing popup's sound and waits for it; the title's page sounds come later, so
+    // this returns at once.
+    virtual void PlayCloseSoundAndWait(VQCPage*) {}
 };

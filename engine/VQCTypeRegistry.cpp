@@ -1,11 +1,20 @@
 #include "engine/VQCTypeRegistry.h"
 
+#include <cstdio>
 #include <memory>
 #include <new>
 #include <vector>
 
 #include "engine/VQCAction.h"
+#include "engine/VQCBasePage.h"
+#include "engine/VQCOpenPageAction.h"
+#include "engine/VQCPageDefinition.h"
 #include "engine/VQCPageStandIns.h"
+#include "engine/VQCPopupPage.h"
+#include "engine/VQCScrollyPanel.h"
+#include "engine/VQCTransparentPanel.h"
+#include "engine/VQCViewerPopup.h"
+#include "platform/core/Window.h"
 
 namespace {
 
@@ -25,15 +34,49 @@ constexpr std::size_t kPages = 8;
 constexpr std::size_t kResources = 3;
 
 VQActionCreator g_ActionClasses[kActions] = {};
-VQObjectCreator g_ObjectClasses[kObjects] = {};
-VQObjectCreator g_PanelClasses[kPanels] = {};
-VQObjectCreator g_PageClasses[kPages] = {};
+VQDisplayObjectCreator g_ObjectClasses[kObjects] = {};
+VQPanelCreator g_PanelClasses[kPanels] = {};
+VQPageCreator g_PageClasses[kPages] = {};
 VQResourceCreator g_ResourceClasses[kResources] = {};
+VQPageDefinitionCreator g_PageDefinitionClass = nullptr;
 
-VQCAction* NewStandInAction() { return new (std::nothrow) VQCStandInAction; }
-VQCEventObject* NewStandInObject() { return new (std::nothrow) VQCStandInDisplayObject; }
-VQCEventObject* NewStandInPanel() { return new (std::nothrow) VQCStandInPanel; }
-VQCEventObject* NewStandInPage() { return new (std::nothrow) VQCPage; }
+template <class T>
+T* Make() {
+    return new (std::nothrow) T;
+}
+
+// The engine's own classes, and the stand-ins for the keywords of the libraries above it.
+VQCAction* EngineAction(VQCTypeId type) {
+    if (type == VQAct::OPENPAGE) return Make<VQCOpenPageAction>();
+    if (type == VQAct::OpenAsChildOfPrev) return Make<VQCOpenAsChildOfPrevAction>();
+    return Make<VQCStandInAction>();
+}
+
+VQCPanel* EnginePanel(VQCTypeId type) {
+    if (type == VQPnl::ScrollyPanel) return Make<VQCScrollyPanel>();
+    if (type == VQPnl::TransparentPanel) return Make<VQCTransparentPanel>();
+    return Make<VQCStandInPanel>();
+}
+
+// The places page until the title's screens build it: a viewer with the places cursors,
+// made as a child window.
+VQCPage* MakePlacesStandIn() {
+    auto* viewer = Make<VQCViewerPopup>();
+    if (viewer != nullptr) {
+        viewer->SetCursorNames("Arrow", "Hand", "Grab");
+        viewer->SetWindowStyle(static_cast<std::int32_t>(win::WS_CHILD));
+    }
+    return viewer;
+}
+
+VQCPage* EnginePage(VQCTypeId type) {
+    if (type == VQPg::BASE_PAGE) return Make<VQCBasePage>();
+    if (type == VQPg::CHILD_PAGE) return Make<VQCChildPage>();
+    if (type == VQPg::PLACES_PAGE) return MakePlacesStandIn();
+    if (type == VQPg::POPUP_PAGE || type == VQPg::TRANSPOPUP_PAGE || type == VQPg::SPECIAL_POPUP_PAGE)
+        return Make<VQCPopupKindsPage>();
+    return nullptr;
+}
 
 // A real type of its table: past NULL_ and before LAST_.
 bool IsRealType(VQCTypeId type, VQCTypeId last) { return type.GetValue() > 0 && type.GetValue() < last.GetValue(); }
@@ -54,9 +97,24 @@ std::int32_t TableLength(VQHookTable table) {
     return table == VQHookTable::EventBefore || table == VQHookTable::EventAfter ? g_EventCount : g_ActionCount;
 }
 
+bool Refuse(const char* what, VQCTypeId type) {
+    std::fprintf(stderr, "qz32: %s class for type %d refused: %s\n", what, type.GetValue(),
+                 g_Initialised ? "no such keyword" : "the type registry is not initialised");
+    return false;
+}
+
+// Before Init every keyword constant is still 0, so a registration then would land in the
+// NULL_ slot: it is refused, as is a number outside the table or a NULL_ or LAST_ slot.
 template <class Creator, std::size_t N>
-void Register(Creator (&classes)[N], VQCTypeId type, Creator creator) {
-    if (InTable(type, N)) classes[type.GetValue()] = creator;
+bool Register(Creator (&classes)[N], VQCTypeId type, VQCTypeId last, Creator creator, const char* what) {
+    if (!g_Initialised || !IsRealType(type, last) || !InTable(type, N)) return Refuse(what, type);
+    classes[type.GetValue()] = creator;
+    return true;
+}
+
+template <class Creator, std::size_t N>
+void Forget(Creator (&classes)[N]) {
+    for (Creator& c : classes) c = nullptr;
 }
 
 }  // namespace
@@ -78,6 +136,12 @@ void VQCTypeRegistry::Init() {
 void VQCTypeRegistry::Shutdown() {
     g_ActionDisabled.reset();
     for (auto& table : g_HookTables) table.reset();
+    Forget(g_ActionClasses);
+    Forget(g_ObjectClasses);
+    Forget(g_PanelClasses);
+    Forget(g_PageClasses);
+    Forget(g_ResourceClasses);
+    g_PageDefinitionClass = nullptr;
     g_Initialised = false;
 }
 
@@ -86,7 +150,7 @@ bool VQCTypeRegistry::IsInitialised() { return g_Initialised; }
 VQCAction* VQCTypeRegistry::CreateAction(VQCTypeId type) {
     if (!IsRealType(type, VQAct::LAST_ACT) || !InTable(type, kActions)) return nullptr;
     VQActionCreator creator = g_ActionClasses[type.GetValue()];
-    return creator != nullptr ? creator() : NewStandInAction();
+    return creator != nullptr ? creator() : EngineAction(type);
 }
 
 VQCAction* VQCTypeRegistry::CopyAction(VQCTypeId type, const VQCAction& source) {
@@ -101,34 +165,56 @@ VQCBase* VQCTypeRegistry::CreateResource(VQCTypeId kind) {
     return creator != nullptr ? creator() : nullptr;
 }
 
-VQCEventObject* VQCTypeRegistry::CreateDisplayObject(VQCTypeId type) {
+VQCDisplayObject* VQCTypeRegistry::CreateDisplayObject(VQCTypeId type) {
     if (!IsRealType(type, VQObj::LAST_OBJ) || !InTable(type, kObjects)) return nullptr;
-    VQObjectCreator creator = g_ObjectClasses[type.GetValue()];
-    return creator != nullptr ? creator() : NewStandInObject();
+    VQDisplayObjectCreator creator = g_ObjectClasses[type.GetValue()];
+    return creator != nullptr ? creator() : Make<VQCStandInDisplayObject>();
 }
 
-VQCEventObject* VQCTypeRegistry::CreatePanel(VQCTypeId type) {
+VQCPanel* VQCTypeRegistry::CreatePanel(VQCTypeId type) {
     if (!IsRealType(type, VQPnl::LAST_PANEL) || !InTable(type, kPanels)) return nullptr;
-    VQObjectCreator creator = g_PanelClasses[type.GetValue()];
-    return creator != nullptr ? creator() : NewStandInPanel();
+    VQPanelCreator creator = g_PanelClasses[type.GetValue()];
+    return creator != nullptr ? creator() : EnginePanel(type);
 }
 
-VQCEventObject* VQCTypeRegistry::CreatePage(VQCTypeId type) {
+VQCPage* VQCTypeRegistry::CreatePage(VQCTypeId type) {
     if (!IsRealType(type, VQPg::LAST_PAGE) || !InTable(type, kPages)) return nullptr;
-    VQObjectCreator creator = g_PageClasses[type.GetValue()];
-    return creator != nullptr ? creator() : NewStandInPage();
+    VQPageCreator creator = g_PageClasses[type.GetValue()];
+    return creator != nullptr ? creator() : EnginePage(type);
 }
 
-void VQCTypeRegistry::SetActionClass(VQCTypeId type, VQActionCreator creator) {
-    Register(g_ActionClasses, type, creator);
+VQCPageDefinition* VQCTypeRegistry::CreatePageDefinition() {
+    return g_PageDefinitionClass != nullptr ? g_PageDefinitionClass() : Make<VQCPageDefinition>();
 }
-void VQCTypeRegistry::SetDisplayObjectClass(VQCTypeId type, VQObjectCreator creator) {
-    Register(g_ObjectClasses, type, creator);
+
+bool VQCTypeRegistry::SetActionClass(VQCTypeId type, VQActionCreator creator) {
+    return Register(g_ActionClasses, type, VQAct::LAST_ACT, creator, "action");
 }
-void VQCTypeRegistry::SetPanelClass(VQCTypeId type, VQObjectCreator creator) { Register(g_PanelClasses, type, creator); }
-void VQCTypeRegistry::SetPageClass(VQCTypeId type, VQObjectCreator creator) { Register(g_PageClasses, type, creator); }
-void VQCTypeRegistry::SetResourceClass(VQCTypeId kind, VQResourceCreator creator) {
-    Register(g_ResourceClasses, kind, creator);
+bool VQCTypeRegistry::SetDisplayObjectClass(VQCTypeId type, VQDisplayObjectCreator creator) {
+    return Register(g_ObjectClasses, type, VQObj::LAST_OBJ, creator, "display object");
+}
+bool VQCTypeRegistry::SetPanelClass(VQCTypeId type, VQPanelCreator creator) {
+    return Register(g_PanelClasses, type, VQPnl::LAST_PANEL, creator, "panel");
+}
+bool VQCTypeRegistry::SetPageClass(VQCTypeId type, VQPageCreator creator) {
+    return Register(g_PageClasses, type, VQPg::LAST_PAGE, creator, "page");
+}
+bool VQCTypeRegistry::SetResourceClass(VQCTypeId kind, VQResourceCreator creator) {
+    if (!g_Initialised || kind == VQRes::NONE || !InTable(kind, kResources)) return Refuse("resource", kind);
+    g_ResourceClasses[kind.GetValue()] = creator;
+    return true;
+}
+bool VQCTypeRegistry::SetPageDefinitionClass(VQPageDefinitionCreator creator) {
+    if (!g_Initialised) return Refuse("page definition", VQCTypeId());
+    g_PageDefinitionClass = creator;
+    return true;
+}
+
+const char* VQKeywordName(VQKeywordKind kind, VQCTypeId type) {
+    std::int32_t count = 0;
+    const VQCKeyword* table = VQGetKeywordTable(kind, count);
+    if (table == nullptr || type.GetValue() < 0 || type.GetValue() >= count) return "";
+    return table[type.GetValue()].m_Keyword;
 }
 
 VQCHookList* VQCTypeRegistry::GetHookList(VQHookTable table, VQCTypeId type) {

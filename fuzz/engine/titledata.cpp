@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/VQCEngine.h"
+#include "engine/VQCPageDefinition.h"
 #include "foundation/VQCErrors.h"
 #include "foundation/VQCLanguage.h"
 #include "platform/core/Host.h"
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine->SetTitleContext(new VQCTitleServices);
     if (engine->LoadTitleData() != 0) {
         for (std::int32_t ref = 0; ref < engine->GetPageCount() && ref < 64; ++ref) {
-            VQCStandInPageDefinition* definition = engine->CreatePageDefinition();
+            VQCPageDefinition* definition = engine->CreatePageDefinition();
             if (definition == nullptr) break;
             if (definition->Load(ref) == 0) {
                 delete definition;

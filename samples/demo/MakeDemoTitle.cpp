@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     bedroom.pageType = kw::BASE_PAGE;
     bedroom.templateId = 1;
     bedroom.name = title.Str("\\bedroom\\");
-    bedroom.bindings = {titlewriter::BindingRecord{kw::on_click, {titlewriter::ActionRecord{kw::OPENPAGE, {}}}, {}}};
+    bedroom.bindings = {titlewriter::BindingRecord{kw::on_click, {titlewriter::OpenPageAction(kw::OPENPAGE, 2)}, {}}};
     title.AddPage(bedroom.Bytes());
 
     titlewriter::PageRecord map;

@@ -1,10 +1,18 @@
 #include "shell/main/VQSetUpLibraries.h"
 
+#include "objects/VQObjectsRegistration.h"
+#include "screens/VQScreensRegistration.h"
 #include "shell/VQDataLocation.h"
 #include "shell/VQFileAccess.h"
+#include "sprites/VQSpritesRegistration.h"
+#include "title/VQTitleRegistration.h"
 
 void VQSetUpLibraries() {
     // Keyword classes, library by library.
+    VQRegisterObjectClasses();
+    VQRegisterSpriteClasses();
+    VQRegisterTitleClasses();
+    VQRegisterScreenClasses();
 
     // Hooks, library by library. The engine fills its own when it is made: they answer from
     // the engine that exists at the time.

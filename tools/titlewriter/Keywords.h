@@ -14,19 +14,28 @@ constexpr std::int16_t Wait = 14;
 constexpr std::int16_t ClosePage = 15;
 constexpr std::int16_t Quit = 23;
 constexpr std::int16_t PlayStickerNarration = 31;
+constexpr std::int16_t OpenAsChildOfPrev = 27;
 constexpr std::int16_t ONLINE_SETUP = 37;
 constexpr std::int16_t LAST_ACT = 38;
 // Events.
 constexpr std::int16_t on_open = 3;
+constexpr std::int16_t on_preopen = 4;
 constexpr std::int16_t on_close = 5;
 constexpr std::int16_t on_click = 7;
 constexpr std::int16_t LAST_EVT = 13;
+// Display objects.
+constexpr std::int16_t Bitmap = 1;
+constexpr std::int16_t Hotspot = 2;
+constexpr std::int16_t Collage = 20;
 // Panels.
 constexpr std::int16_t Display = 1;
+constexpr std::int16_t ScrollyPanel = 5;
+constexpr std::int16_t TransparentPanel = 14;
 constexpr std::int16_t LAST_PANEL = 20;
 // Pages.
 constexpr std::int16_t BASE_PAGE = 1;
 constexpr std::int16_t CHILD_PAGE = 2;
+constexpr std::int16_t PLACES_PAGE = 3;
 constexpr std::int16_t POPUP_PAGE = 4;
 constexpr std::int16_t LAST_PAGE = 7;
 

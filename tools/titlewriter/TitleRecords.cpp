@@ -2,6 +2,12 @@
 
 namespace titlewriter {
 
+ActionRecord OpenPageAction(std::int16_t type, std::int32_t pageRef, std::int32_t openEffect) {
+    ByteWriter w;
+    w.I32(pageRef).I32(openEffect);
+    return ActionRecord{type, w.Take()};
+}
+
 void BindingRecord::WriteTo(ByteWriter& w) const {
     w.I16(eventType);
     w.U32(countOverride.value_or(static_cast<std::uint32_t>(actions.size())));
@@ -53,6 +59,55 @@ void TemplateStoreRecord::WriteTo(ByteWriter& w) const {
     w.U32(static_cast<std::uint32_t>(templates.size()));
     for (const TemplateRecord& t : templates) t.WriteTo(w);
     WriteBindings(w, bindings);
+}
+
+void ShapeMaskRecord::WriteTo(ByteWriter& w) const {
+    w.I16(originX).I16(originY).I16(width).I16(height).I16(rowCount).I16(scale);
+    w.U16(runCountOverride.value_or(static_cast<std::uint16_t>(runs.size()))).I16(orientation);
+    for (std::uint32_t run : runs)
+        w.U8(static_cast<std::uint8_t>(run)).U8(static_cast<std::uint8_t>(run >> 8)).U8(static_cast<std::uint8_t>(run >> 16))
+            .U8(static_cast<std::uint8_t>(run >> 24));
+}
+
+void ObjectBaseRecord::WriteTo(ByteWriter& w) const {
+    w.I32(id).I32(linkId).U32(flags);
+    if ((flags & kObjectNoRectScrunge) == 0) w.Rect(rect[0], rect[1], rect[2], rect[3]);
+    w.U32(cursor).I16(visible).I32(zOrder);
+    if ((flags & kObjectPolyRegion) != 0) mask.WriteTo(w);
+    w.I16(transparent);
+    WriteBindings(w, bindings);
+    w.I16(0);  // no script scope
+}
+
+void ObjectRecord::WriteTo(ByteWriter& w) const {
+    w.I16(type);
+    base.WriteTo(w);
+    w.Bytes(fields);
+}
+
+ObjectRecord BitmapObject(const ObjectBaseRecord& base, std::uint32_t pictureName) {
+    ObjectRecord object;
+    object.type = 1;  // "Bitmap"
+    object.base = base;
+    ByteWriter w;
+    w.U32(pictureName);
+    object.fields = w.Take();
+    return object;
+}
+
+std::vector<std::uint8_t> PanelRecord::Bytes() const {
+    ByteWriter w;
+    w.U32(panelId).U32(objectCountOverride.value_or(static_cast<std::uint32_t>(objects.size())));
+    for (const ObjectRecord& o : objects) o.WriteTo(w);
+    WriteBindings(w, bindings);
+    w.I16(0);  // no script scope
+    return w.Take();
+}
+
+std::vector<std::uint8_t> PanelDataRecord(std::int16_t panelType, const PanelRecord& panel) {
+    ByteWriter w;
+    w.I16(panelType).Bytes(panel.Bytes());
+    return w.Take();
 }
 
 std::vector<std::uint8_t> PageRecord::Bytes() const {

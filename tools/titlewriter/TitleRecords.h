@@ -20,6 +20,10 @@ struct ActionRecord {
     std::vector<std::uint8_t> fields;
 };
 
+// The two page-opening actions (OPENPAGE, OpenAsChildOfPrev): a page reference and an
+// open-effect index.
+ActionRecord OpenPageAction(std::int16_t type, std::int32_t pageRef, std::int32_t openEffect = 0);
+
 struct BindingRecord {
     std::int16_t eventType = 0;
     std::vector<ActionRecord> actions;
@@ -96,6 +100,69 @@ struct TemplateStoreRecord {
     void WriteTo(ByteWriter& w) const;
 };
 
+// A shape-mask record: eight 16-bit fields, then the run words low byte first.
+struct ShapeMaskRecord {
+    std::int16_t originX = 0;
+    std::int16_t originY = 0;
+    std::int16_t width = 0;
+    std::int16_t height = 0;
+    std::int16_t rowCount = 0;
+    std::int16_t scale = 1;
+    std::int16_t orientation = 1;
+    std::vector<std::uint32_t> runs;
+    std::optional<std::uint16_t> runCountOverride;
+
+    void WriteTo(ByteWriter& w) const;
+};
+
+// Flag bits of a display object's base block that change what the block holds.
+constexpr std::uint32_t kObjectNoRectScrunge = 0x100;
+constexpr std::uint32_t kObjectFixedPosition = 0x200;
+constexpr std::uint32_t kObjectPolyRegion = 0x800;
+
+// The base block every display-object record starts with. The rectangle is written unless
+// the flags have NoRectScrunge, the mask when they have PolyRegion; the scope flag is 0.
+struct ObjectBaseRecord {
+    std::int32_t id = 0;
+    std::int32_t linkId = 0;
+    std::uint32_t flags = 0;
+    std::array<std::int16_t, 4> rect{};  // left, top, right, bottom
+    std::uint32_t cursor = 0;            // string reference
+    std::int16_t visible = 1;
+    std::int32_t zOrder = 0;
+    ShapeMaskRecord mask;
+    std::int16_t transparent = 0;
+    std::vector<BindingRecord> bindings;
+
+    void WriteTo(ByteWriter& w) const;
+};
+
+// One display object of a panel record: its type, its base block and the class's own fields.
+struct ObjectRecord {
+    std::int16_t type = 0;
+    ObjectBaseRecord base;
+    std::vector<std::uint8_t> fields;
+
+    void WriteTo(ByteWriter& w) const;
+};
+
+// A "Bitmap" object: the base block, then the picture name's string reference.
+ObjectRecord BitmapObject(const ObjectBaseRecord& base, std::uint32_t pictureName);
+
+// A panel's own record (what follows its type): panel id, objects, bindings, scope flag 0.
+struct PanelRecord {
+    std::uint32_t panelId = 0;
+    std::vector<ObjectRecord> objects;
+    std::vector<BindingRecord> bindings;
+    std::optional<std::uint32_t> objectCountOverride;
+
+    std::vector<std::uint8_t> Bytes() const;
+};
+
+// A panel data record of the page data, which a template's panel definition names: the panel
+// type, then the panel's record.
+std::vector<std::uint8_t> PanelDataRecord(std::int16_t panelType, const PanelRecord& panel);
+
 // A page record of the page data. The scope block is written with its present flag 0; panels
 // are written as their type and record bytes.
 struct PageRecord {
@@ -106,6 +173,8 @@ struct PageRecord {
     std::uint32_t name = 0;
     std::vector<std::pair<std::int16_t, std::vector<std::uint8_t>>> panels;
     std::vector<BindingRecord> bindings;
+    // Appends a panel of `type` with its record.
+    void AddPanel(std::int16_t type, const PanelRecord& panel) { panels.emplace_back(type, panel.Bytes()); }
     std::vector<std::uint8_t> extension;
 
     std::vector<std::uint8_t> Bytes() const;

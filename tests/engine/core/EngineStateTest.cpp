@@ -4,14 +4,18 @@
 #include <vector>
 
 #include "EngineFixture.h"
+
 #include "engine/VQCActionQueue.h"
+#include "engine/VQCOpenPageAction.h"
+#include "engine/VQCPageDefinition.h"
 #include "graphics/VQCDCPool.h"
 #include "platform/core/Clock.h"
-#include "shell/VQSettings.h"
-#include "platform/core/MessageQueue.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/MessageQueue.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Window.h"
+#include "shell/VQMainWindowState.h"
+#include "shell/VQSettings.h"
 #include "tools/titlewriter/Keywords.h"
 
 namespace enginetest {
@@ -85,6 +89,7 @@ TEST_F(EngineState, KillTimerNeedsTheOwnersSlot) {
 }
 
 TEST_F(EngineState, IdlePassOrsTheAnswersAndEndsOnceMoreThan500MsHavePassed) {
+    VQGetMainWindowState().m_ApplicationActive = 1;
     Ticker first, slow, late;
     first.answer = 0;
     slow.answer = 1;
@@ -99,7 +104,7 @@ TEST_F(EngineState, IdlePassOrsTheAnswersAndEndsOnceMoreThan500MsHavePassed) {
     slow.onIdle = [this, &slow] { Engine()->RemoveIdleObject(&slow); };
     EXPECT_EQ(Engine()->OnIdle(5), 1);
     EXPECT_EQ(late.counts, std::vector<std::int32_t>{5});
-    Engine()->SetApplicationActive(0);
+    VQGetMainWindowState().m_ApplicationActive = 0;  // as the main window procedure keeps it
     EXPECT_EQ(Engine()->OnIdle(6), 0);
     EXPECT_EQ(first.counts.size(), 2u) << "no idle time while inactive";
 }
@@ -188,8 +193,9 @@ TEST_F(GoToPageTest, ABasePagePostsAChangeAndAnyOtherPageAnOpen) {
     const std::vector<VQCAction*> queued = QueuedActions();
     ASSERT_EQ(queued.size(), 2u);
     EXPECT_EQ(queued[0]->GetType(), VQAct::OPENPAGE);
-    EXPECT_EQ(static_cast<VQCStandInAction*>(queued[0])->GetPageRef(), 1);
-    EXPECT_EQ(static_cast<VQCStandInAction*>(queued[0])->GetEffect(), 10);
+    ASSERT_NE(dynamic_cast<VQCOpenPageAction*>(queued[0]), nullptr);
+    EXPECT_EQ(static_cast<VQCOpenPageAction*>(queued[0])->GetPageRef(), 1);
+    EXPECT_EQ(static_cast<VQCOpenPageAction*>(queued[0])->GetOpenEffect(), 10);
     EXPECT_EQ(queued[1]->GetType(), VQAct::CHANGEPAGE);
     Engine()->BeginBusy();
     Engine()->GoToPage(7, 0);  // no such page: reported, which stops media and ends the busy state

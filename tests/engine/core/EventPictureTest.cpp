@@ -71,11 +71,11 @@ TEST_F(EventPictures, DrawBitmapNeedsABitmapAndASurface) {
     WriteTitle(BasicTitle());
     ASSERT_EQ(StartEngine(), 1);
     VQCEventObject object;  // makes no surface of its own
-    EXPECT_EQ(object.DrawBitmap(VQCDib(), VQCPoint(0, 0), nullptr, 0), 0);
+    EXPECT_EQ(object.DrawBitmap(nullptr, VQCDib(), VQCRect(0, 0, 8, 8), VQCPoint(0, 0), 0), 0);
     const std::string bmp = WriteHomeFile("pic.bmp", SmallBmp());
     VQCDib dib = object.LoadPicture(bmp.c_str());
     ASSERT_FALSE(dib.IsNull());
-    EXPECT_EQ(object.DrawBitmap(dib, VQCPoint(0, 0), nullptr, 0), 0) << "no surface given and none made";
+    EXPECT_EQ(object.DrawBitmap(nullptr, dib, VQCRect(0, 0, 8, 8), VQCPoint(0, 0), 0), 0) << "no surface given and none made";
     win::DeleteObject(dib.GetHandle());
 }
 

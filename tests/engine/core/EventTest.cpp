@@ -5,6 +5,8 @@
 
 #include "EngineFixture.h"
 #include "engine/VQCActionQueue.h"
+#include "engine/VQCBasePage.h"
+#include "engine/VQCDisplayObject.h"
 #include "engine/VQCHook.h"
 #include "engine/VQCTemplateStore.h"
 #include "foundation/VQCInStream.h"
@@ -54,7 +56,7 @@ protected:
         page.pageType = kw::BASE_PAGE;
         page.templateId = 1;
         page.bindings = {BindingRecord{kw::on_click, {ActionRecord{kw::Quit, {}}}, {}},
-                         BindingRecord{kw::on_open, {ActionRecord{kw::OPENPAGE, {}}}, {}}};
+                         BindingRecord{kw::on_open, {titlewriter::OpenPageAction(kw::OPENPAGE, 0)}, {}}};
         title.AddPage(page.Bytes());
         WriteTitle(title);
         ASSERT_EQ(StartEngine(), 1);
@@ -71,7 +73,7 @@ protected:
         return types;
     }
 
-    VQCStandInDisplayObject m_Object;
+    VQCDisplayObject m_Object;
 };
 
 TEST_F(EventRaising, RunsHooksThenTheObjectPageWindowDefinitionTemplateAndTitleBindingsInOrder) {
@@ -88,7 +90,7 @@ TEST_F(EventRaising, RunsHooksThenTheObjectPageWindowDefinitionTemplateAndTitleB
 }
 
 TEST_F(EventRaising, WithoutAnOpenInputPageOnlyTheObjectAndTitleBindingsPost) {
-    VQCPage closed;  // never opened
+    VQCBasePage closed;  // never opened
     Engine()->SetActivePage(&closed);
     m_Object.FireEvent(VQEvt::on_click, 0);
     EXPECT_EQ(QueuedTypes(), (std::vector<VQCTypeId>{VQAct::GoTo, VQAct::Wait}));
@@ -115,7 +117,7 @@ TEST_F(EventRaising, TheSubIdFiltersOnlyHooks) {
     VQAddEventHookAfter(&watcher, VQEvt::on_click, 0, reinterpret_cast<VQHookParam>(&m_Object));
     m_Object.FireEvent(VQEvt::on_click, 3);
     EXPECT_EQ(log, std::vector<std::string>{"after:5"});
-    VQCStandInDisplayObject other;
+    VQCDisplayObject other;
     other.FireEvent(VQEvt::on_click, 4);
     EXPECT_EQ(log, (std::vector<std::string>{"after:5", "before:5"}));
     VQRemoveHooksOfTarget(&watcher);
@@ -140,11 +142,14 @@ TEST_F(EventRaising, ScopeBlocksAndPropertyChecks) {
     EXPECT_EQ(m_Object.LoadScope(e), 1);
     EXPECT_NE(m_Object.GetScope(), nullptr);
     const unsigned char unreadable[] = {0, 1, 0, 0, 0, 3};
-    VQCStandInDisplayObject other;
+    VQCDisplayObject other;
     VQCInStream u(unreadable, sizeof unreadable);
     EXPECT_EQ(other.LoadScope(u), 0);
     EXPECT_EQ(m_Object.CheckPropertyType(kPropertyAnyKind, kPropertyString), kPropertyOk);
-    EXPECT_EQ(m_Object.CheckPropertyType(1, kPropertyInt), kPropertyMissing);
+    VQCEventObject plain;
+    EXPECT_EQ(plain.CheckPropertyType(1, kPropertyInt), kPropertyMissing);
+    EXPECT_EQ(m_Object.CheckPropertyType(1, kPropertyInt), kPropertyOk);
+    EXPECT_EQ(m_Object.CheckPropertyType(1, kPropertyString), kPropertyWrongKind);
 }
 
 TEST_F(EventRaising, IsEventIdleAsksTheObjectsOwnBindingActions) {

@@ -5,6 +5,7 @@
 
 #include "EngineFixture.h"
 #include "engine/VQCAction.h"
+#include "engine/VQCPageDefinition.h"
 #include "engine/VQCTemplateStore.h"
 #include "foundation/VQCInStream.h"
 #include "platform/core/MessageBox.h"

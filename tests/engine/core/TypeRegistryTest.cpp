@@ -5,7 +5,15 @@
 
 #include "engine/VQCAction.h"
 #include "engine/VQCEventObject.h"
+#include "engine/VQCBasePage.h"
+#include "engine/VQCOpenPageAction.h"
+#include "engine/VQCPage.h"
+#include "engine/VQCPageDefinition.h"
 #include "engine/VQCPageStandIns.h"
+#include "engine/VQCPopupPage.h"
+#include "engine/VQCScrollyPanel.h"
+#include "engine/VQCTransparentPanel.h"
+#include "engine/VQCViewerPopup.h"
 #include "engine/VQCTypeRegistry.h"
 #include "tools/titlewriter/Keywords.h"
 
@@ -102,7 +110,7 @@ TEST_F(TypeRegistry, EveryRealTypeOfEachTableBuildsAnObjectOfItsKind) {
         EXPECT_EQ(p->GetObjectKind(), kObjectKindPanel);
     }
     for (std::int16_t t = 1; t < VQPg::LAST_PAGE.GetValue(); ++t) {
-        std::unique_ptr<VQCEventObject> p(VQCTypeRegistry::CreatePage(VQCTypeId(t)));
+        std::unique_ptr<VQCPage> p(VQCTypeRegistry::CreatePage(VQCTypeId(t)));
         ASSERT_NE(p, nullptr) << t;
         EXPECT_EQ(p->GetObjectKind(), kObjectKindPageWindow);
     }
@@ -167,6 +175,72 @@ TEST_F(TypeRegistry, ShutdownReleasesTheHookTablesAndInitStartsClear) {
     EXPECT_EQ(VQAddEventHookBefore(nullptr, VQEvt::on_click, 0, 0), nullptr);
     VQCTypeRegistry::Init();
     EXPECT_EQ(IsActionTypeDisabled(VQAct::Wait), 0);
+}
+
+class OwnPanel : public VQCPanel {};
+class OwnPageDef : public VQCPageDefinition {};
+
+// Whether the factory made an object of class Want; the object is deleted.
+template <class Want, class Made>
+bool Is(Made* made) {
+    const std::unique_ptr<Made> own(made);
+    return dynamic_cast<Want*>(own.get()) != nullptr;
+}
+
+TEST_F(TypeRegistry, TheEngineBuildsItsOwnKeywordsAsTheirClassesAndStandsInForTheRest) {
+    struct Case {
+        const char* name;
+        bool built;
+    };
+    const Case cases[] = {
+        {"OPENPAGE", Is<VQCOpenPageAction>(CreateAction(VQAct::OPENPAGE))},
+        {"OpenAsChildOfPrev", Is<VQCOpenAsChildOfPrevAction>(CreateAction(VQAct::OpenAsChildOfPrev))},
+        {"CHANGEPAGE", Is<VQCStandInAction>(CreateAction(VQAct::CHANGEPAGE))},
+        {"Bitmap", Is<VQCStandInDisplayObject>(VQCTypeRegistry::CreateDisplayObject(VQObj::Bitmap))},
+        {"ScrollyPanel", Is<VQCScrollyPanel>(VQCTypeRegistry::CreatePanel(VQPnl::ScrollyPanel))},
+        {"TransparentPanel", Is<VQCTransparentPanel>(VQCTypeRegistry::CreatePanel(VQPnl::TransparentPanel))},
+        {"Display", Is<VQCStandInPanel>(VQCTypeRegistry::CreatePanel(VQPnl::Display))},
+        {"BASE_PAGE", Is<VQCBasePage>(VQCTypeRegistry::CreatePage(VQPg::BASE_PAGE))},
+        {"CHILD_PAGE", Is<VQCChildPage>(VQCTypeRegistry::CreatePage(VQPg::CHILD_PAGE))},
+        {"PLACES_PAGE", Is<VQCViewerPopup>(VQCTypeRegistry::CreatePage(VQPg::PLACES_PAGE))},
+        {"POPUP_PAGE", Is<VQCPopupKindsPage>(VQCTypeRegistry::CreatePage(VQPg::POPUP_PAGE))},
+        {"TRANSPOPUP_PAGE", Is<VQCPopupKindsPage>(VQCTypeRegistry::CreatePage(VQPg::TRANSPOPUP_PAGE))},
+        {"SPECIAL_POPUP_PAGE", Is<VQCPopupKindsPage>(VQCTypeRegistry::CreatePage(VQPg::SPECIAL_POPUP_PAGE))},
+        {"page definition", Is<VQCPageDefinition>(VQCTypeRegistry::CreatePageDefinition())},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(c.built) << c.name;
+}
+
+TEST_F(TypeRegistry, ARegisteredClassIsBuiltAsItselfAndANullCreatorPutsTheEnginesBack) {
+    ASSERT_TRUE(VQCTypeRegistry::SetPanelClass(VQPnl::ScrollyPanel, []() -> VQCPanel* { return new OwnPanel; }));
+    ASSERT_TRUE(VQCTypeRegistry::SetPageDefinitionClass([]() -> VQCPageDefinition* { return new OwnPageDef; }));
+    std::unique_ptr<VQCPanel> panel(VQCTypeRegistry::CreatePanel(VQPnl::ScrollyPanel));
+    EXPECT_NE(dynamic_cast<OwnPanel*>(panel.get()), nullptr);
+    std::unique_ptr<VQCPageDefinition> definition(VQCTypeRegistry::CreatePageDefinition());
+    EXPECT_NE(dynamic_cast<OwnPageDef*>(definition.get()), nullptr);
+    ASSERT_TRUE(VQCTypeRegistry::SetPanelClass(VQPnl::ScrollyPanel, nullptr));
+    panel.reset(VQCTypeRegistry::CreatePanel(VQPnl::ScrollyPanel));
+    EXPECT_NE(dynamic_cast<VQCScrollyPanel*>(panel.get()), nullptr);
+}
+
+TEST_F(TypeRegistry, RegistrationBeforeInitIsRefusedAloudAndLeavesNoSlotFilled) {
+    VQCTypeRegistry::Shutdown();
+    VQActionCreator held = []() -> VQCAction* { return new VQCStandInAction; };
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(VQCTypeRegistry::SetActionClass(VQAct::OPENPAGE, held));
+    EXPECT_FALSE(VQCTypeRegistry::SetPanelClass(VQPnl::Display, []() -> VQCPanel* { return new OwnPanel; }));
+    EXPECT_FALSE(VQCTypeRegistry::SetPageDefinitionClass([]() -> VQCPageDefinition* { return new OwnPageDef; }));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("not initialised"), std::string::npos) << said;
+    VQCTypeRegistry::Init();
+    std::unique_ptr<VQCAction> open(CreateAction(VQAct::OPENPAGE));
+    EXPECT_NE(dynamic_cast<VQCOpenPageAction*>(open.get()), nullptr) << "the refused class is not in the table";
+    std::unique_ptr<VQCPanel> display(VQCTypeRegistry::CreatePanel(VQPnl::Display));
+    EXPECT_EQ(dynamic_cast<OwnPanel*>(display.get()), nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(VQCTypeRegistry::SetPanelClass(VQPnl::NULL_PANEL, []() -> VQCPanel* { return new OwnPanel; }));
+    EXPECT_FALSE(VQCTypeRegistry::SetPanelClass(VQPnl::LAST_PANEL, []() -> VQCPanel* { return new OwnPanel; }));
+    EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "screens/VQScreensRegistration.h"
+
+void VQRegisterScreenClasses() {}

@@ -1,0 +1,3 @@
+#include "sprites/VQSpritesRegistration.h"
+
+void VQRegisterSpriteClasses() {}
