@@ -80,13 +80,7 @@ win::HWND VQCEngineShellServices::PageGetHwnd(VQCPage* page) {
 }
 
 void VQCEngineShellServices::PageRefresh(VQCPage* page) {
-    VQCPage* p = Open(page);
-    if (p == nullptr) return;
-    p->Refresh();
-    // A paint that could not post its open request leaves the window validated all the same,
-    // so that the message loop waits; the request is tried again at the next paint.
-    if (m_Engine.IsPageOpen(p) != 0 && p->GetHwnd() != nullptr && win::GetUpdateRect(p->GetHwnd(), nullptr, win::FALSE))
-        win::ValidateRect(p->GetHwnd(), nullptr);
+    if (VQCPage* p = Open(page)) p->Refresh();
 }
 
 void VQCEngineShellServices::PageOnMove(VQCPage* page, win::HWND window) {
