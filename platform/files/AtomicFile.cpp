@@ -1,8 +1,10 @@
 #include "platform/files/AtomicFile.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,11 +64,55 @@ bool MakeDirectories(const std::string& hostDir) {
     return ::stat(hostDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+namespace {
+
+// The temporary of a write in progress: the target's name, ".~", the writer's process id, "-"
+// and six characters of mkstemp.
+std::string TemporaryPrefix(const std::string& fileName) {
+    std::string prefix = fileName;
+    prefix += ".~";
+    return prefix;
+}
+
+// The process id of a temporary of ours for `fileName`, or -1 when `entry` is not one.
+long TemporaryOwner(const std::string& entry, const std::string& fileName) {
+    const std::string prefix = TemporaryPrefix(fileName);
+    if (entry.compare(0, prefix.size(), prefix) != 0) return -1;
+    const std::size_t first = prefix.size();
+    std::size_t i = first;
+    long pid = 0;
+    while (i < entry.size() && i - first < 10 && entry[i] >= '0' && entry[i] <= '9') pid = pid * 10 + (entry[i++] - '0');
+    if (i == first || i >= entry.size() || entry[i] != '-' || entry.size() - i - 1 != 6 || pid <= 0) return -1;
+    return pid;
+}
+
+// Temporaries left by a writer that was killed before its rename: its process is gone, or it
+// is this one (which writes one file at a time, so none of its own is in progress).
+void RemoveStaleTemporaries(const std::string& dir, const std::string& fileName) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    std::vector<std::string> stale;
+    while (dirent* e = ::readdir(d)) {
+        const long pid = TemporaryOwner(e->d_name, fileName);
+        if (pid < 0) continue;
+        if (pid == static_cast<long>(::getpid()) || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH))
+            stale.push_back(e->d_name);
+    }
+    ::closedir(d);
+    for (const std::string& name : stale) ::unlink((dir + "/" + name).c_str());
+}
+
+}  // namespace
+
 DWORD AtomicWriteFile(const std::string& hostPath, std::string_view bytes, bool createDirs) {
     std::size_t slash = hostPath.rfind('/');
     std::string dir = slash == std::string::npos ? std::string(".") : (slash == 0 ? std::string("/") : hostPath.substr(0, slash));
     if (createDirs && !MakeDirectories(dir)) return SetLastErrorFromErrno(errno);
-    std::string tmpl = hostPath + ".XXXXXX";
+    const std::string fileName = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+    RemoveStaleTemporaries(dir, fileName);
+    std::string tmpl = TemporaryPrefix(hostPath);
+    tmpl += std::to_string(static_cast<long>(::getpid()));
+    tmpl += "-XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());

@@ -1,5 +1,6 @@
 // Whole-file reads and crash-safe whole-file writes (a uniquely named temporary file in the
-// same folder, flushed, then renamed over the target).
+// same folder, flushed, then renamed over the target). A write first removes the temporaries
+// that writers killed before their rename left beside the target.
 #pragma once
 
 #include <cstddef>
