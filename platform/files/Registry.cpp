@@ -42,7 +42,7 @@ bool Writable(const std::string& file) {
     while (::access(dir.c_str(), F_OK) != 0) {
         std::size_t s = dir.rfind('/');
         if (s == std::string::npos || s == 0) {
-            dir = "/";
+            dir.assign(1, '/');  // a one-character literal here trips GCC 12's -Wrestrict (bug 105329)
             break;
         }
         dir = dir.substr(0, s);
