@@ -55,7 +55,7 @@ std::int32_t IdOf(VQCDbfTable& table, std::uint32_t n) {
 
 // The child's endless work; it only ends by being killed (or on a failure, exit status 3).
 [[noreturn]] void Churn(const std::string& name, const std::string& log, int round) {
-    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
+    const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND);
     if (fd < 0) _exit(3);
     std::mt19937 random(static_cast<unsigned>(round) * 7919u + 1u);
     VQCDbfTable table(name.c_str(), kSchema, 4096, 1);
@@ -146,7 +146,12 @@ std::string CheckReported(const std::vector<Row>& before, const std::vector<Note
         }
         open = nullptr;
         if (n.kind == 'A') ++expected[n.id];
-        if (n.kind == 'D' && --expected[n.id] == 0) updated.erase(n.id);
+        // Of two copies that a delete cut short left, either may be the one deleted: after a
+        // delete the record's text is not known.
+        if (n.kind == 'D') {
+            --expected[n.id];
+            updated.erase(n.id);
+        }
         if (n.kind == 'U') updated[n.id] = UpdateText(n.text);
     }
     std::map<std::int32_t, int> found;
@@ -186,6 +191,9 @@ TEST(DbfDurability, AKilledWriterLeavesATableThatOpensWithEveryReportedChange) {
     constexpr int kRounds = 30;
     for (int round = 1; round <= kRounds; ++round) {
         const std::vector<Row> before = rows;
+        // Emptied here, not by the child: a child killed before it gets to the log must not
+        // leave the last round's notes to be counted again.
+        std::ofstream(log, std::ios::binary | std::ios::trunc).close();
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) Churn(name, log, round);

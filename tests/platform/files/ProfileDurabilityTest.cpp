@@ -27,7 +27,7 @@ std::string Value(std::uint32_t n) { return "v" + std::to_string(n) + "-" + std:
 // The child's endless loop: each value written is then logged as its number, one write() of
 // four bytes, so the log never holds a number whose write had not returned.
 [[noreturn]] void Rewrite(const std::string& log, std::uint32_t first) {
-    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
+    const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND);
     if (fd < 0) _exit(3);
     for (std::uint32_t n = first;; ++n) {
         if (!win::WritePrivateProfileStringA("Directory", "Data", Value(n).c_str(), kIni)) _exit(3);
@@ -75,6 +75,9 @@ TEST_F(ProfileDurability, AKilledWriterLeavesTheOldOrTheNewValueAndNoTornFile) {
     std::vector<pid_t> killed;
     constexpr int kRounds = 30;
     for (int round = 1; round <= kRounds; ++round) {
+        // Emptied here, not by the child: a child killed before it gets to the log must not
+        // leave the last round's numbers behind.
+        std::ofstream(log, std::ios::binary | std::ios::trunc).close();
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) Rewrite(log, current + 1);
