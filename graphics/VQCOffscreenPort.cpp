@@ -154,11 +154,13 @@ std::int16_t VQCOffscreenPort::CopyFromWindowPort(VQCPort* source, const VQCRect
         const win::RECT whole{0, 0, s.GetWidth(), s.GetHeight()};
         result = CopyDibRect(dbits, &dh, ToRect(d), cbits, ch, whole, transparent ? 1 : 0,
                              transparent ? VQTransparentIndex() : 0);
-        if (result) {
-            // The capture holds indices of the window's palette; only the copied rectangle
-            // goes through its table.
-            std::int16_t table[256];
-            std::memcpy(table, block + ch->biSize, sizeof table);
+        // The capture holds indices of the window's palette; only the copied rectangle goes
+        // through its table, and not at all when the table maps every index to itself.
+        std::int16_t table[256];
+        std::memcpy(table, block + ch->biSize, sizeof table);
+        bool identity = true;
+        for (int i = 0; i < 256 && identity; ++i) identity = table[i] == i;
+        if (result && !identity) {
             const win::RECT copied{d.left, d.top, d.left + std::min(d.GetWidth(), s.GetWidth()),
                                    d.top + std::min(d.GetHeight(), s.GetHeight())};
             RemapDibRect(dbits, &dh, copied, table);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/gdi/PixelOps.h"
+
 namespace {
 
 // Output of the frame decoders: a cursor over dest[0, outLength) that knows the rows and the
@@ -216,29 +218,8 @@ void CopyRowsTransparent(std::uint8_t* dest, std::int32_t destStride, const std:
         dest += static_cast<std::ptrdiff_t>(destStride) * (rows - 1);
         step = -step;
     }
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-    const std::uint64_t keyWord = 0x0101010101010101ull * key;
     for (std::int32_t r = 0; r < rows; ++r) {
-        std::int32_t i = 0;
-        // Eight bytes at a time: a byte mask of the source bytes that are not the key (exact,
-        // no borrow between bytes), and a blend of source and destination through it.
-        for (; i + 8 <= width; i += 8) {
-            std::uint64_t w, d;
-            std::memcpy(&w, source + i, 8);
-            const std::uint64_t t = w ^ keyWord;
-            const std::uint64_t notKey = (((t & kLow7) + kLow7) | t) & kHigh;
-            if (notKey == kHigh) {
-                std::memcpy(dest + i, &w, 8);
-            } else if (notKey != 0) {
-                const std::uint64_t m = (notKey >> 7) * 0xFF;
-                std::memcpy(&d, dest + i, 8);
-                d = (w & m) | (d & ~m);
-                std::memcpy(dest + i, &d, 8);
-            }
-        }
-        for (; i < width; ++i)
-            if (source[i] != key) dest[i] = source[i];
+        win::gdi::CopyBytesKeyed(dest, source, static_cast<std::size_t>(width), key);
         dest += step;
         source += sourceStride;
     }

@@ -1,6 +1,6 @@
 // Decoding a 640x480 8-bit GIF with our reader beside giflib's DGifSlurp of the same file, and
 // a 640x480 palette PNG with our loader beside a plain libpng read to indices. Both sides read
-// the file from disk each time. The ratios of the mean times are printed at the end.
+// the file from disk each time. The ratios of the best times are printed at the end.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 #include <png.h>
@@ -114,7 +114,7 @@ void BM_GifOurs(benchmark::State& state) {
         win::DeleteObject(dib.GetHandle());
     }
 }
-BENCHMARK(BM_GifOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GifOurs)->Unit(benchmark::kMillisecond)->Apply(RepeatForRatios);
 
 void BM_GifGiflibSlurp(benchmark::State& state) {
     const std::string& path = TheFiles().gif;
@@ -126,7 +126,7 @@ void BM_GifGiflibSlurp(benchmark::State& state) {
         DGifCloseFile(gif, &error);
     }
 }
-BENCHMARK(BM_GifGiflibSlurp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GifGiflibSlurp)->Unit(benchmark::kMillisecond)->Apply(RepeatForRatios);
 
 void BM_PngOurs(benchmark::State& state) {
     const std::string& path = TheFiles().png;
@@ -140,7 +140,7 @@ void BM_PngOurs(benchmark::State& state) {
         win::DeleteObject(dib.GetHandle());
     }
 }
-BENCHMARK(BM_PngOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngOurs)->Unit(benchmark::kMillisecond)->Apply(RepeatForRatios);
 
 void BM_PngLibpngIndices(benchmark::State& state) {
     const std::string& path = TheFiles().png;
@@ -161,7 +161,7 @@ void BM_PngLibpngIndices(benchmark::State& state) {
         benchmark::DoNotOptimize(pixels.data());
     }
 }
-BENCHMARK(BM_PngLibpngIndices)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngLibpngIndices)->Unit(benchmark::kMillisecond)->Apply(RepeatForRatios);
 
 }  // namespace
 
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("GIF 640x480 (giflib DGifSlurp)", "BM_GifOurs", "BM_GifGiflibSlurp");
-    reporter.PrintRatio("PNG 640x480 palette (plain libpng read)", "BM_PngOurs", "BM_PngLibpngIndices");
+    reporter.PrintRatio("PNG 640x480 palette (plain libpng read)", "BM_PngOurs", "BM_PngLibpngIndices", 1.05);
     benchmark::Shutdown();
     return 0;
 }

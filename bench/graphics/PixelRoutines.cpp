@@ -1,11 +1,12 @@
 // The inner loops on a 640x480 picture: the transparent-key row copy and RLE8 and frame-RLE
-// decoding, each beside memcpy of the same bytes.
+// decoding, each beside memcpy of the same bytes; the copies' ratios to memcpy are printed.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "graphics/VQPixelRoutines.h"
 
 namespace {
@@ -107,7 +108,7 @@ void BM_Memcpy640x480(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBytes));
 }
-BENCHMARK(BM_Memcpy640x480);
+BENCHMARK(BM_Memcpy640x480)->Apply(RepeatForRatios);
 
 void BM_CopyRows640x480(benchmark::State& state) {
     const auto src = Picture();
@@ -119,7 +120,7 @@ void BM_CopyRows640x480(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBytes));
 }
-BENCHMARK(BM_CopyRows640x480);
+BENCHMARK(BM_CopyRows640x480)->Apply(RepeatForRatios);
 
 void BM_CopyRowsTransparent640x480(benchmark::State& state) {
     const auto src = Picture();
@@ -131,7 +132,7 @@ void BM_CopyRowsTransparent640x480(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBytes));
 }
-BENCHMARK(BM_CopyRowsTransparent640x480);
+BENCHMARK(BM_CopyRowsTransparent640x480)->Apply(RepeatForRatios);
 
 void BM_Rle8Expand640x480(benchmark::State& state) {
     const auto picture = Picture();
@@ -158,7 +159,7 @@ void BM_Rle8Expand640x480(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBytes));
     state.counters["compressed"] = static_cast<double>(rle.size());
 }
-BENCHMARK(BM_Rle8Expand640x480);
+BENCHMARK(BM_Rle8Expand640x480)->Apply(RepeatForRatios);
 
 void BM_RleDecodeFrame640x480(benchmark::State& state) {
     const auto picture = Picture();
@@ -176,8 +177,17 @@ void BM_RleDecodeFrame640x480(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBytes));
 }
-BENCHMARK(BM_RleDecodeFrame640x480);
+BENCHMARK(BM_RleDecodeFrame640x480)->Apply(RepeatForRatios);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("Row copy 640x480 (memcpy)", "BM_CopyRows640x480", "BM_Memcpy640x480");
+    reporter.PrintRatio("Transparent-key row copy 640x480 (memcpy)", "BM_CopyRowsTransparent640x480", "BM_Memcpy640x480",
+                        1.5);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,12 +1,12 @@
 // Copying a 640x480 8-bit picture: BitBlt and WinGBitBlt between DIB sections and onto the
-// screen, and the transparent-key row copy, each beside memcpy of the same bytes.
+// screen, each beside memcpy of the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/gdi/PixelOps.h"
 #include "platform/gdi/WinG.h"
 
 namespace {
@@ -55,7 +55,7 @@ void BM_Memcpy(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth * kHeight);
 }
-BENCHMARK(BM_Memcpy);
+BENCHMARK(BM_Memcpy)->Apply(RepeatForRatios);
 
 void BM_BitBltBetweenSections(benchmark::State& state) {
     Section src, dst;
@@ -65,7 +65,7 @@ void BM_BitBltBetweenSections(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth * kHeight);
 }
-BENCHMARK(BM_BitBltBetweenSections);
+BENCHMARK(BM_BitBltBetweenSections)->Apply(RepeatForRatios);
 
 // A rectangle inside the picture: one row copy per line.
 void BM_BitBltInnerRectangle(benchmark::State& state) {
@@ -76,7 +76,7 @@ void BM_BitBltInnerRectangle(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * (kWidth - 40) * (kHeight - 40));
 }
-BENCHMARK(BM_BitBltInnerRectangle);
+BENCHMARK(BM_BitBltInnerRectangle)->Apply(RepeatForRatios);
 
 void BM_WinGBitBltToScreen(benchmark::State& state) {
     Section src;
@@ -88,22 +88,16 @@ void BM_WinGBitBltToScreen(benchmark::State& state) {
     ReleaseDC(nullptr, screen);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth * kHeight);
 }
-BENCHMARK(BM_WinGBitBltToScreen);
-
-void BM_TransparentKeyCopy(benchmark::State& state) {
-    win::gdi::Surface src, dst;
-    src.Allocate(kWidth, kHeight, 8, kWidth, true);
-    dst.Allocate(kWidth, kHeight, 8, kWidth, true);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) src.Row(y)[x] = static_cast<std::uint8_t>((x / 8 + y / 8) % 2 ? 0 : x ^ y);
-    for (auto _ : state) {
-        win::gdi::CopyRect8Keyed(dst, 0, 0, src, 0, 0, kWidth, kHeight, 0);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth * kHeight);
-}
-BENCHMARK(BM_TransparentKeyCopy);
+BENCHMARK(BM_WinGBitBltToScreen)->Apply(RepeatForRatios);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("BitBlt between sections 640x480 (memcpy)", "BM_BitBltBetweenSections", "BM_Memcpy");
+    reporter.PrintRatio("WinGBitBlt onto the screen 640x480 (memcpy)", "BM_WinGBitBltToScreen", "BM_Memcpy");
+    benchmark::Shutdown();
+    return 0;
+}

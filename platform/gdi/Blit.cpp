@@ -357,11 +357,13 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT startScan, UINT scanLines, LPVOID bi
     if (outBpp == 8) {
         if (usage == DIB_PAL_COLORS) {
             // Indices into the DC's logical palette; the colour table maps them to themselves.
+            // A hardware value becomes the first logical entry shown in it, else the nearest.
+            std::array<int, 256> shownBy;
+            shownBy.fill(-1);
+            if (space.kind == SpaceKind::Hardware && !pal.isDefault)
+                for (int l = static_cast<int>(pal.entries.size()) - 1; l >= 0; --l) shownBy[LogicalToHardware(pal, l)] = l;
             for (int v = 0; v < 256; ++v) {
-                int logical = -1;
-                if (space.kind == SpaceKind::Hardware && !pal.isDefault)
-                    for (std::size_t l = 0; l < pal.entries.size() && logical < 0; ++l)
-                        if (LogicalToHardware(pal, static_cast<int>(l)) == v) logical = static_cast<int>(l);
+                int logical = shownBy[static_cast<std::size_t>(v)];
                 if (logical < 0) logical = NearestLogicalIndex(pal, SpaceRgb(space, static_cast<std::uint8_t>(v)));
                 map[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(logical);
             }
@@ -382,11 +384,22 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT startScan, UINT scanLines, LPVOID bi
     if (startScan >= static_cast<UINT>(height)) return 0;
     UINT lines = std::min<UINT>(scanLines, static_cast<UINT>(height) - startScan);
     auto* out = static_cast<std::uint8_t*>(bits);
+    bool identity = true;
+    for (int v = 0; v < 256 && identity; ++v) identity = map[static_cast<std::size_t>(v)] == v;
     for (UINT i = 0; i < lines; ++i) {
         // Output row i holds scan startScan + i: from the top for top-down output, else from the bottom.
         int scan = static_cast<int>(startScan + i);
         int srcRow = topDown ? scan : height - 1 - scan;
         std::uint8_t* row = out + static_cast<std::size_t>(i) * static_cast<std::size_t>(stride);
+        if (outBpp == 8 && s.BitsPerPixel() == 8) {
+            const std::uint8_t* from = s.ConstRow(srcRow);
+            if (identity) {
+                std::memcpy(row, from, static_cast<std::size_t>(width));
+            } else {
+                for (int x = 0; x < width; ++x) row[x] = map[from[x]];
+            }
+            continue;
+        }
         for (int x = 0; x < width; ++x) {
             std::uint8_t v = s.Get(x, srcRow);
             if (outBpp == 8) {

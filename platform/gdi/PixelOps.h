@@ -39,8 +39,9 @@ inline bool RopUsesPattern(std::uint8_t code) { return ((code >> 4) & 0x0F) != (
 
 // Copies a w by h block of 8-bit pixels between surfaces (rows counted from the top of each).
 void CopyRect8(Surface& dst, int dx, int dy, const Surface& src, int sx, int sy, int w, int h);
-// The same, leaving destination pixels alone where the source holds `key`.
-void CopyRect8Keyed(Surface& dst, int dx, int dy, const Surface& src, int sx, int sy, int w, int h,
-                    std::uint8_t key);
+
+// Copies n bytes, leaving the destination's byte alone wherever the source holds `key`: the
+// one keyed copy of transparent drawing. The two ranges must not overlap.
+void CopyBytesKeyed(std::uint8_t* dest, const std::uint8_t* source, std::size_t n, std::uint8_t key);
 
 }  // namespace win::gdi

@@ -10,6 +10,13 @@
 
 namespace win::gdi {
 
+// Releases a surface's pixel storage into a small cache of large blocks, so that the pictures
+// and captures made and dropped at every page change do not fault in fresh pages each time.
+struct SurfaceStorage {
+    std::size_t bytes = 0;
+    void operator()(std::uint8_t* p) const;
+};
+
 class Surface {
 public:
     Surface() = default;
@@ -80,7 +87,7 @@ private:
         return static_cast<std::size_t>(memRow) * static_cast<std::size_t>(m_stride);
     }
 
-    std::unique_ptr<std::uint8_t[]> m_owned;
+    std::unique_ptr<std::uint8_t[], SurfaceStorage> m_owned;
     const std::uint8_t* m_bits = nullptr;
     int m_width = 0;
     int m_height = 0;

@@ -196,26 +196,45 @@ TEST(RowCopies, TransparentKeyInWordsAndTail) {
     EXPECT_EQ(none, Bytes(11, 0));
 }
 
+// Widths up to a few words, around 64-byte blocks and a whole screen row; rows padded to
+// DIB strides, with and without the flip; the key at both ends of every row.
 TEST(RowCopies, TransparentMatchesABytewiseCopyForEveryWidthAndKey) {
     std::uint32_t seed = 99;
     auto next = [&] {
         seed = seed * 1103515245u + 12345u;
         return static_cast<std::uint8_t>(seed >> 24);
     };
-    for (int width = 1; width <= 40; ++width) {
+    std::vector<int> widths;
+    for (int width = 1; width <= 40; ++width) widths.push_back(width);
+    for (int width : {63, 64, 65, 127, 128, 129, 191, 640}) widths.push_back(width);
+    constexpr int kRows = 3;
+    for (int width : widths) {
         for (int key : {0, 1, 127, 128, 200, 255}) {
-            // Few distinct values, so that keys, near-keys (one bit off) and runs all occur.
-            Bytes src(static_cast<std::size_t>(width) * 3), dst(src.size()), want;
-            for (auto& b : src) {
-                const int pick = next() % 4;
-                b = static_cast<std::uint8_t>(pick == 0 ? key : pick == 1 ? key ^ 1 : pick == 2 ? key ^ 0x80 : next());
+            for (std::int16_t flip : {0, 1}) {
+                const int stride = (width + 3) & ~3;
+                // Few distinct values, so that keys, near-keys (one bit off) and runs all occur.
+                Bytes src(static_cast<std::size_t>(stride) * kRows), dst(src.size()), want;
+                for (auto& b : src) {
+                    const int pick = next() % 4;
+                    b = static_cast<std::uint8_t>(pick == 0 ? key : pick == 1 ? key ^ 1 : pick == 2 ? key ^ 0x80 : next());
+                }
+                for (int r = 0; r < kRows; ++r) {
+                    src[static_cast<std::size_t>(r * stride)] = static_cast<std::uint8_t>(key);
+                    src[static_cast<std::size_t>(r * stride + width - 1)] = static_cast<std::uint8_t>(key);
+                }
+                for (auto& b : dst) b = next();
+                want = dst;
+                for (int r = 0; r < kRows; ++r) {
+                    const int to = flip ? kRows - 1 - r : r;
+                    for (int x = 0; x < width; ++x) {
+                        const std::uint8_t v = src[static_cast<std::size_t>(r * stride + x)];
+                        if (v != key) want[static_cast<std::size_t>(to * stride + x)] = v;
+                    }
+                }
+                CopyRowsTransparent(dst.data(), stride, src.data(), stride, width, kRows, flip,
+                                    static_cast<std::uint8_t>(key));
+                ASSERT_EQ(dst, want) << "width " << width << " key " << key << " flip " << flip;
             }
-            for (auto& b : dst) b = next();
-            want = dst;
-            for (std::size_t i = 0; i < src.size(); ++i)
-                if (src[i] != key) want[i] = src[i];
-            CopyRowsTransparent(dst.data(), width, src.data(), width, width, 3, 0, static_cast<std::uint8_t>(key));
-            ASSERT_EQ(dst, want) << "width " << width << " key " << key;
         }
     }
 }

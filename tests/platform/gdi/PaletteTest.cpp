@@ -244,5 +244,47 @@ TEST_F(Palettes, PaletteColourCaptureGivesLogicalIndices) {
     DeleteObject(p);
 }
 
+// A small palette whose entries are not where their indices are in the hardware palette, two
+// of them the same colour: each pixel comes back as the first logical entry shown in its
+// hardware slot.
+TEST_F(Palettes, PaletteColourCaptureMapsHardwareSlotsBackToLogicalEntries) {
+    std::vector<std::uint8_t> data(sizeof(LOGPALETTE) + 16 * sizeof(PALETTEENTRY));
+    auto* lp = reinterpret_cast<LOGPALETTE*>(data.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = 16;
+    for (int i = 0; i < 16; ++i)
+        lp->palPalEntry[i] = PALETTEENTRY{static_cast<BYTE>(40 + i * 9), static_cast<BYTE>(200 - i * 7), 77, 0};
+    lp->palPalEntry[7] = lp->palPalEntry[3];
+    HPALETTE p = CreatePalette(lp);
+    HWND w = MakeWindow(5, 5, 19, 2);
+    HDC wdc = GetDC(w);
+    SelectPalette(wdc, p, FALSE);
+    RealizePalette(wdc);
+    for (int x = 0; x < 16; ++x) SetPixel(wdc, x, 0, PALETTEINDEX(static_cast<WORD>(x)));
+    HDC mem = CreateCompatibleDC(wdc);
+    HBITMAP bmp = CreateCompatibleBitmap(wdc, 19, 2);
+    SelectPalette(mem, p, FALSE);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    ASSERT_TRUE(BitBlt(mem, 0, 0, 19, 2, wdc, 0, 0, SRCCOPY));
+    SelectObject(mem, old);
+    std::vector<std::uint8_t> block(sizeof(BITMAPINFOHEADER) + 256 * 2);
+    auto* info = reinterpret_cast<BITMAPINFO*>(block.data());
+    info->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info->bmiHeader.biWidth = 19;
+    info->bmiHeader.biHeight = -2;
+    info->bmiHeader.biPlanes = 1;
+    info->bmiHeader.biBitCount = 8;
+    std::vector<std::uint8_t> bits(20 * 2, 0xEE);
+    ASSERT_EQ(GetDIBits(mem, bmp, 0, 2, bits.data(), info, DIB_PAL_COLORS), 2);
+    for (int x = 0; x < 16; ++x) EXPECT_EQ(bits[static_cast<std::size_t>(x)], x == 7 ? 3 : x) << x;
+    EXPECT_NE(ScreenPixel(5 + 4, 5), 4) << "the palette sits elsewhere in the hardware palette";
+    EXPECT_EQ(bits[19], 0xEE) << "the row's pad byte is not written";
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(w, wdc);
+    DestroyWindow(w);
+    DeleteObject(p);
+}
+
 }  // namespace
 }  // namespace gditest

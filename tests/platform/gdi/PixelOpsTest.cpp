@@ -1,7 +1,9 @@
 // The row loops behind blits: whole-block and keyed copies against a pixel-by-pixel copy.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
+#include <vector>
 
 #include "platform/gdi/PixelOps.h"
 
@@ -10,35 +12,31 @@ namespace {
 
 using win::gdi::Surface;
 
-TEST(PixelOps, KeyedCopyLeavesExactlyTheKeyPixelsAlone) {
+// Sources made of whole 64-byte blocks of one kind (no key, only the key, mixed), then a tail
+// of single bytes, at widths that end inside a block and inside an 8-byte word.
+TEST(PixelOps, KeyedCopyLeavesExactlyTheKeyBytesAlone) {
     std::mt19937 rng(7);
-    for (int width : {1, 7, 8, 9, 31, 64}) {
+    for (std::size_t n : {0, 1, 7, 8, 9, 31, 63, 64, 65, 127, 128, 129, 200, 640}) {
         for (std::uint8_t key : {std::uint8_t{0}, std::uint8_t{0x80}, std::uint8_t{0xFF}, std::uint8_t{0x7F}}) {
-            Surface src, dst, expect;
-            ASSERT_TRUE(src.Allocate(width + 3, 4, 8, Surface::DibStride(width + 3, 8), true));
-            ASSERT_TRUE(dst.Allocate(width + 5, 5, 8, Surface::DibStride(width + 5, 8), false));
-            ASSERT_TRUE(expect.Allocate(width + 5, 5, 8, Surface::DibStride(width + 5, 8), false));
-            for (int y = 0; y < 4; ++y)
-                for (int x = 0; x < width + 3; ++x) {
-                    // Mostly values next to the key, where byte tricks go wrong.
-                    int r = static_cast<int>(rng() % 6);
-                    std::uint8_t v = r == 0 ? key : r == 1 ? static_cast<std::uint8_t>(key ^ 1) : r == 2 ? static_cast<std::uint8_t>(key ^ 0x80)
-                                                                                                       : static_cast<std::uint8_t>(rng());
-                    src.Set(x, y, v);
-                }
-            for (int y = 0; y < 5; ++y)
-                for (int x = 0; x < width + 5; ++x) {
-                    auto v = static_cast<std::uint8_t>(rng());
-                    dst.Set(x, y, v);
-                    expect.Set(x, y, v);
-                }
-            win::gdi::CopyRect8Keyed(dst, 2, 1, src, 1, 0, width, 4, key);
-            for (int y = 0; y < 4; ++y)
-                for (int x = 0; x < width; ++x)
-                    if (src.Get(x + 1, y) != key) expect.Set(x + 2, y + 1, src.Get(x + 1, y));
-            for (int y = 0; y < 5; ++y)
-                for (int x = 0; x < width + 5; ++x)
-                    ASSERT_EQ(dst.Get(x, y), expect.Get(x, y)) << "width " << width << " key " << int(key) << " at " << x << "," << y;
+            std::vector<std::uint8_t> src(n + 1), dst(n + 2), expect;
+            for (std::size_t i = 0; i < src.size(); ++i) {
+                // Mostly values next to the key, where byte tricks go wrong.
+                const std::size_t block = (i + 63) / 64;  // blocks of the copy, which starts at 1
+                const int r = static_cast<int>(rng() % 6);
+                std::uint8_t v = r == 0 ? key : r == 1 ? static_cast<std::uint8_t>(key ^ 1)
+                               : r == 2 ? static_cast<std::uint8_t>(key ^ 0x80) : static_cast<std::uint8_t>(rng());
+                if (block % 3 == 1) v = key;                                  // a block of keys only
+                if (block % 3 == 2 && v == key) v = static_cast<std::uint8_t>(key ^ 2);  // no key at all
+                src[i] = v;
+            }
+            for (auto& b : dst) b = static_cast<std::uint8_t>(rng());
+            expect = dst;
+            for (std::size_t i = 0; i < n; ++i)
+                if (src[i + 1] != key) expect[i + 1] = src[i + 1];
+            // Both ranges start off any alignment.
+            win::gdi::CopyBytesKeyed(dst.data() + 1, src.data() + 1, n, key);
+            for (std::size_t i = 0; i < dst.size(); ++i)
+                ASSERT_EQ(dst[i], expect[i]) << "length " << n << " key " << int(key) << " at " << i;
         }
     }
 }
@@ -55,6 +53,24 @@ TEST(PixelOps, BlockCopyKeepsRowsInOrderForEitherOrientation) {
             for (int x = 0; x < 8; ++x)
                 EXPECT_EQ(dst.Get(x, y), (y >= 2 && y < 5) ? src.Get(x, y - 1) : 0) << topDown << " " << x << "," << y;
     }
+}
+
+// Storage of a released surface is used again: it starts as zeroed as fresh storage does.
+TEST(PixelOps, ReusedSurfaceStorageStartsZeroed) {
+    constexpr int kWidth = 640, kHeight = 480;
+    const std::uint8_t* first = nullptr;
+    {
+        Surface used;
+        ASSERT_TRUE(used.Allocate(kWidth, kHeight, 8, kWidth, true));
+        std::memset(used.Bits(), 0xA5, used.SizeBytes());
+        first = used.ConstBits();
+    }
+    Surface again;
+    ASSERT_TRUE(again.Allocate(kWidth, kHeight, 8, kWidth, false));
+    EXPECT_EQ(again.ConstBits(), first) << "the block was not reused";
+    std::size_t nonZero = 0;
+    for (std::size_t i = 0; i < again.SizeBytes(); ++i) nonZero += again.ConstBits()[i] != 0;
+    EXPECT_EQ(nonZero, 0u);
 }
 
 TEST(PixelOps, RasterOperationTables) {

@@ -1,0 +1,159 @@
+// Copies between ports at 640x480 as the engine makes them (WinG switch on): a window into an
+// off-screen port (the capture behind transitions and see-through panels), an off-screen port
+// onto a window with the transparent index left out, and a transparent copy between off-screen
+// ports, each beside memcpy of the same bytes. The ratios of the best times are printed.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "bench/RatioReporter.h"
+#include "foundation/VQFoundationHooks.h"
+#include "graphics/VQCDCPool.h"
+#include "graphics/VQCOffscreenPort.h"
+#include "graphics/VQCWindowPort.h"
+#include "graphics/VQGraphicsHooks.h"
+#include "platform/core/Window.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/host/headless/HeadlessHost.h"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr std::size_t kBytes = static_cast<std::size_t>(kWidth) * kHeight;
+constexpr std::uint8_t kKey = 200;
+
+win::LRESULT PlainProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
+    return win::DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+// A headless layer with the engine's set-up: a pool of four DCs, a 256-colour palette realised
+// on a full-screen window, the WinG switch on.
+struct Screen {
+    win::HPALETTE palette = nullptr;
+    win::HWND window = nullptr;
+    Screen() {
+        win::HeadlessHost::Options options;
+        options.closeAtEnd = false;
+        win::SetHost(std::make_unique<win::HeadlessHost>(options));
+        VQSetWinGSwitch(1);
+        VQCDCPool::Init(4);
+        std::vector<std::uint8_t> block(sizeof(win::LOGPALETTE) + 256 * sizeof(win::PALETTEENTRY));
+        auto* lp = reinterpret_cast<win::LOGPALETTE*>(block.data());
+        lp->palVersion = 0x300;
+        lp->palNumEntries = 256;
+        for (int i = 0; i < 256; ++i)
+            lp->palPalEntry[i] = i < 10 || i >= 246
+                                     ? win::PALETTEENTRY{static_cast<win::BYTE>(i), 0, 0, win::PC_EXPLICIT}
+                                     : win::PALETTEENTRY{static_cast<win::BYTE>(i), static_cast<win::BYTE>(i * 37),
+                                                         static_cast<win::BYTE>(255 - i), win::PC_NOCOLLAPSE};
+        palette = win::CreatePalette(lp);
+        VQGetFoundationHooks().CurrentPalette = [this] { return palette; };
+        VQGetGraphicsHooks().TransparentIndex = [] { return kKey; };
+        win::WNDCLASSA wc{};
+        wc.lpfnWndProc = PlainProc;
+        wc.lpszClassName = "PortCopyBench";
+        win::RegisterClassA(&wc);
+        window = win::CreateWindowExA(0, "PortCopyBench", "", win::WS_POPUP | win::WS_VISIBLE, 0, 0, kWidth, kHeight,
+                                      nullptr, nullptr, nullptr, nullptr);
+        win::HDC dc = win::GetDC(window);
+        win::HPALETTE old = win::SelectPalette(dc, palette, win::FALSE);
+        win::RealizePalette(dc);
+        win::SelectPalette(dc, old, win::FALSE);
+        win::ReleaseDC(window, dc);
+    }
+};
+
+Screen& TheScreen() {
+    static Screen screen;
+    return screen;
+}
+
+// The picture of the row-copy benchmark: long runs, a band a quarter of which is the key, noise.
+void FillPicture(VQCOffscreenPort& port) {
+    win::BITMAPINFOHEADER h;
+    std::uint8_t* bits = VQCDib::GetBits(port.GetDib(), &h);
+    std::uint32_t seed = 7;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            std::uint8_t v;
+            if (y < 160) v = static_cast<std::uint8_t>(20 + y / 16);
+            else if (y < 320) v = (x / 24) % 4 == 0 ? kKey : static_cast<std::uint8_t>(40 + (x / 12) % 30);
+            else {
+                seed = seed * 1103515245u + 12345u;
+                v = static_cast<std::uint8_t>(60 + ((seed >> 16) % 90));
+            }
+            bits[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] = v;
+        }
+}
+
+void Bytes(benchmark::State& state) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBytes));
+}
+
+void BM_Memcpy640x480(benchmark::State& state) {
+    std::vector<std::uint8_t> src(kBytes, 3), dst(kBytes);
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), kBytes);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    Bytes(state);
+}
+BENCHMARK(BM_Memcpy640x480)->Apply(RepeatForRatios);
+
+void BM_WindowToOffscreen(benchmark::State& state) {
+    Screen& screen = TheScreen();
+    VQCOffscreenPort picture(kWidth, kHeight), capture(kWidth, kHeight);
+    FillPicture(picture);
+    VQCWindowPort window(screen.window, 0, 0);
+    window.CopyFrom(&picture, nullptr, nullptr, 0);
+    for (auto _ : state) {
+        if (!capture.CopyFrom(&window, nullptr, nullptr, 0)) state.SkipWithError("copy failed");
+        benchmark::ClobberMemory();
+    }
+    Bytes(state);
+}
+BENCHMARK(BM_WindowToOffscreen)->Apply(RepeatForRatios);
+
+void BM_TransparentOntoWindow(benchmark::State& state) {
+    Screen& screen = TheScreen();
+    VQCOffscreenPort picture(kWidth, kHeight);
+    FillPicture(picture);
+    VQCWindowPort window(screen.window, 0, 0);
+    for (auto _ : state) {
+        if (!window.CopyFrom(&picture, nullptr, nullptr, 1)) state.SkipWithError("copy failed");
+        benchmark::ClobberMemory();
+    }
+    Bytes(state);
+}
+BENCHMARK(BM_TransparentOntoWindow)->Apply(RepeatForRatios);
+
+void BM_TransparentBetweenOffscreen(benchmark::State& state) {
+    TheScreen();
+    VQCOffscreenPort picture(kWidth, kHeight), target(kWidth, kHeight);
+    FillPicture(picture);
+    for (auto _ : state) {
+        if (!target.CopyFrom(&picture, nullptr, nullptr, 1)) state.SkipWithError("copy failed");
+        benchmark::ClobberMemory();
+    }
+    Bytes(state);
+}
+BENCHMARK(BM_TransparentBetweenOffscreen)->Apply(RepeatForRatios);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("Window to off-screen 640x480 (memcpy)", "BM_WindowToOffscreen", "BM_Memcpy640x480", 1.5);
+    reporter.PrintRatio("Transparent onto a window 640x480 (memcpy)", "BM_TransparentOntoWindow", "BM_Memcpy640x480");
+    reporter.PrintRatio("Transparent between off-screen ports 640x480 (memcpy)", "BM_TransparentBetweenOffscreen",
+                        "BM_Memcpy640x480", 1.5);
+    benchmark::Shutdown();
+    return 0;
+}
