@@ -2,7 +2,11 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "graphics/VQGraphicsHooks.h"
@@ -18,6 +22,11 @@ struct PngRead {
     png_structp png = nullptr;
     png_infop info = nullptr;
     win::HFILE file = win::HFILE_ERROR;
+    // libpng asks for a few bytes at a time (chunk headers, checksums): the file is read in
+    // large pieces through this buffer.
+    std::unique_ptr<std::uint8_t[]> buffer;
+    std::size_t at = 0;
+    std::size_t end = 0;
     std::vector<png_bytep> rows;
     png_color colours[256] = {};  // libpng keeps a pointer to the palette it dithers to
     VQCDib dib;
@@ -26,10 +35,33 @@ struct PngRead {
 void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void PngWarning(png_structp, png_const_charp) {}
 
+constexpr std::size_t kReadBuffer = 64 * 1024;
+
+// Whole reads of `length` bytes; a file that ends first is a libpng error.
 void PngReadData(png_structp png, png_bytep data, png_size_t length) {
-    auto* read = static_cast<PngRead*>(png_get_io_ptr(png));
-    const win::UINT got = win::_lread(read->file, data, static_cast<win::UINT>(length));
-    if (got != length) png_error(png, "short read");
+    auto* r = static_cast<PngRead*>(png_get_io_ptr(png));
+    while (length > 0) {
+        if (r->at == r->end) {
+            // Large requests (image data chunks) go straight to the caller's memory.
+            const bool direct = length >= kReadBuffer;
+            std::uint8_t* into = direct ? data : r->buffer.get();
+            const std::size_t want = direct ? length : kReadBuffer;
+            const win::UINT got = win::_lread(r->file, into, static_cast<win::UINT>(want));
+            if (got == static_cast<win::UINT>(win::HFILE_ERROR) || got == 0) png_error(png, "short read");
+            if (direct) {
+                data += got;
+                length -= got;
+                continue;
+            }
+            r->at = 0;
+            r->end = got;
+        }
+        const std::size_t n = std::min(length, r->end - r->at);
+        std::memcpy(data, r->buffer.get() + r->at, n);
+        r->at += n;
+        data += n;
+        length -= n;
+    }
 }
 
 // The current palette as libpng colours (black where there is none).
@@ -98,6 +130,8 @@ int ReadPngFile(win::HFILE file, const char*, VQCDib& out) {
     out = VQCDib();
     PngRead r;
     r.file = file;
+    r.buffer.reset(new (std::nothrow) std::uint8_t[kReadBuffer]);
+    if (!r.buffer) return kPngNoMemory;
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, PngError, PngWarning);
     if (!r.png) return kPngNoMemory;
     r.info = png_create_info_struct(r.png);
