@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GraphicsFixture.h"
+#include "support/WinGSuites.h"
 #include "graphics/VQCPalette.h"
 #include "graphics/VQGraphicsHooks.h"
 #include "graphics/VQCWindowPort.h"
@@ -16,7 +17,7 @@ namespace {
 
 using namespace win;
 
-class Dibs : public GraphicsTest {
+class Dibs : public qz32test::BothWinG<GraphicsTest> {
 protected:
     // A palette of `count` entries, entry i coloured (i, 255 - i, i / 2) with `flags`.
     static HPALETTE Ramp(int count, BYTE flags) {
@@ -40,6 +41,8 @@ protected:
     }
 };
 
+QZ32_BOTH_WING(Dibs);
+
 struct SectionCase {
     std::int16_t wing;
     bool recommendTopDown;
@@ -47,7 +50,7 @@ struct SectionCase {
     bool topDown;
 };
 
-TEST_F(Dibs, SectionOrientationFollowsTheSwitchAndTheHeight) {
+TEST_P(Dibs, SectionOrientationFollowsTheSwitchAndTheHeight) {
     const SectionCase cases[] = {{1, true, 100, true},   {1, false, 100, false}, {1, false, -100, true},
                                  {1, true, -100, true},  {0, true, 100, false},  {0, true, -100, true}};
     HDC dc = WinGCreateDC();
@@ -83,7 +86,7 @@ TEST_F(Dibs, SectionOrientationFollowsTheSwitchAndTheHeight) {
     EXPECT_EQ(VQCDib::GetBits(VQCDib(), nullptr), nullptr);
 }
 
-TEST_F(Dibs, ColourTableKeepsTheSystemColoursOnAnEightBitDisplay) {
+TEST_P(Dibs, ColourTableKeepsTheSystemColoursOnAnEightBitDisplay) {
     HPALETTE ramp = Ramp(256, 0);
     HDC dc = WinGCreateDC();
     VQCDib dib = VQCDib::CreateSection(dc, ramp, 8, 8);
@@ -120,7 +123,7 @@ TEST_F(Dibs, ColourTableKeepsTheSystemColoursOnAnEightBitDisplay) {
     DeleteObject(ramp);
 }
 
-TEST_F(Dibs, IdentityPalettesFromColourTables) {
+TEST_P(Dibs, IdentityPalettesFromColourTables) {
     std::vector<std::uint8_t> block(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
     auto* h = reinterpret_cast<BITMAPINFOHEADER*>(block.data());
     auto* table = reinterpret_cast<RGBQUAD*>(block.data() + sizeof(BITMAPINFOHEADER));
@@ -156,7 +159,7 @@ TEST_F(Dibs, IdentityPalettesFromColourTables) {
     EXPECT_EQ(VQCPalette::FromBitmapResource(31999), nullptr);
 }
 
-TEST_F(Dibs, FadeStepsTowardAColourAndAPalette) {
+TEST_P(Dibs, FadeStepsTowardAColourAndAPalette) {
     HPALETTE p = Ramp(256, PC_RESERVED);
     PALETTEENTRY e[256];
     for (int i = 0; i < 256; ++i) e[i] = PALETTEENTRY{0, 0, 0, PC_RESERVED};
@@ -192,7 +195,7 @@ TEST_F(Dibs, FadeStepsTowardAColourAndAPalette) {
     DeleteObject(p);
 }
 
-TEST_F(Dibs, AnimatablePalettesReserveTheirRange) {
+TEST_P(Dibs, AnimatablePalettesReserveTheirRange) {
     HDC screen = GetDC(nullptr);
     HPALETTE a = VQCPalette::CreateAnimatable(screen, nullptr, 10, 236);
     ASSERT_NE(a, nullptr);
@@ -214,7 +217,7 @@ TEST_F(Dibs, AnimatablePalettesReserveTheirRange) {
     ReleaseDC(nullptr, screen);
 }
 
-TEST_F(Dibs, CopyToDibAndCaptureOfAWindow) {
+TEST_P(Dibs, CopyToDibAndCaptureOfAWindow) {
     VQCOffscreenPort port(16, 8);
     RGBQUAD q[4];
     EXPECT_EQ(VQCPalette::CopyToDib(port.GetHDC(), Palette(), 100, 4), 4u);
@@ -250,7 +253,7 @@ TEST_F(Dibs, CopyToDibAndCaptureOfAWindow) {
     DestroyWindow(w);
 }
 
-TEST_F(Dibs, MapThroughTableStaysInTheImage) {
+TEST_P(Dibs, MapThroughTableStaysInTheImage) {
     VQCOffscreenPort port(5, 3);  // stride 8
     Fill(port, 10);
     std::int16_t table[256];

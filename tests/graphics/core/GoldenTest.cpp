@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GraphicsFixture.h"
+#include "support/WinGSuites.h"
 #include "graphics/VQRemapTables.h"
 #include "graphics/VQCWindowPort.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 using namespace win;
 
-class Golden : public GraphicsTest {
+class Golden : public qz32test::BothWinG<GraphicsTest> {
 protected:
     static VQCColour C(int i) {
         const PALETTEENTRY e = Colour(i);
@@ -47,13 +48,15 @@ protected:
     }
 };
 
-TEST_F(Golden, ComposedOffscreenScene) {
+QZ32_BOTH_WING(Golden);
+
+TEST_P(Golden, ComposedOffscreenScene) {
     VQCOffscreenPort scene(64, 48);
     Compose(scene);
     ExpectGolden("composed_scene", 64, 48, Pixels(scene));
 }
 
-TEST_F(Golden, TransparentCopiesOntoAWindow) {
+TEST_P(Golden, TransparentCopiesOntoAWindow) {
     HWND w = MakeWindow(100, 60, 48, 32);
     VQCOffscreenPort back(48, 32);
     FillPattern(back);

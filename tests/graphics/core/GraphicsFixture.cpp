@@ -58,7 +58,7 @@ void GraphicsTest::SetUp() {
     m_Palette = CreatePalette(lp);
     VQGetFoundationHooks().CurrentPalette = [this] { return m_Palette; };
     VQGetGraphicsHooks().TransparentIndex = [this] { return m_Key; };
-    VQSetWinGSwitch(0);
+    VQSetWinGSwitch(WinGSwitch());
     VQCDCPool::Init(4);
 }
 

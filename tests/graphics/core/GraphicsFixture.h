@@ -42,6 +42,9 @@ public:
     std::uint8_t m_Key = 200;
 
 protected:
+    // The WinG switch for the test: on, as the engine runs, unless the suite runs both ways
+    // (qz32test::BothWinG).
+    virtual std::int16_t WinGSwitch() const { return 1; }
     void SetUp() override;
     void TearDown() override;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GraphicsFixture.h"
+#include "support/WinGSuites.h"
 #include "foundation/VQCErrors.h"
 #include "graphics/VQCDCPool.h"
 #include "graphics/VQCWindowPort.h"
@@ -18,7 +19,9 @@ namespace {
 
 using namespace win;
 
-class PortCopy : public GraphicsTest {};
+class PortCopy : public qz32test::BothWinG<GraphicsTest> {};
+QZ32_BOTH_WING(PortCopy);
+
 
 // Expects dst(x, y) == src(x + ox, y + oy) inside `copied` and `background` elsewhere.
 void ExpectBlock(const VQCOffscreenPort& dst, const VQCRect& copied, int ox, int oy, std::uint8_t background) {
@@ -31,7 +34,7 @@ void ExpectBlock(const VQCOffscreenPort& dst, const VQCRect& copied, int ox, int
         }
 }
 
-TEST_F(PortCopy, DestinationLeftOfThePortKeepsThePictureInPlace) {
+TEST_P(PortCopy, DestinationLeftOfThePortKeepsThePictureInPlace) {
     VQCOffscreenPort src(30, 20), dst(20, 20);
     FillPattern(src);
     Fill(dst, 1);
@@ -45,7 +48,7 @@ TEST_F(PortCopy, DestinationLeftOfThePortKeepsThePictureInPlace) {
     ExpectBlock(dst, VQCRect(0, 0, 20, 15), 0, 5, 1);
 }
 
-TEST_F(PortCopy, RectanglesPartlyOutsideBothPortsCopyTheSmallerOverlap) {
+TEST_P(PortCopy, RectanglesPartlyOutsideBothPortsCopyTheSmallerOverlap) {
     VQCOffscreenPort src(20, 20), dst(20, 20);
     FillPattern(src);
     Fill(dst, 1);
@@ -66,7 +69,7 @@ TEST_F(PortCopy, RectanglesPartlyOutsideBothPortsCopyTheSmallerOverlap) {
     ExpectBlock(dst, VQCRect(0, 0, 4, 4), 4, 4, 1);
 }
 
-TEST_F(PortCopy, SlotRectanglesBeyondTheBitmapsAreClippedToThem) {
+TEST_P(PortCopy, SlotRectanglesBeyondTheBitmapsAreClippedToThem) {
     VQCOffscreenPort src(20, 20), dst(20, 20);
     FillPattern(src);
     Fill(dst, 1);
@@ -80,7 +83,7 @@ TEST_F(PortCopy, SlotRectanglesBeyondTheBitmapsAreClippedToThem) {
     EXPECT_EQ(dst.CopyFromOffscreenPort(nullptr, VQCRect(0, 0, 5, 5), VQCRect(0, 0, 5, 5), 0), 0);
 }
 
-TEST_F(PortCopy, TransparentCopyLeavesTheKeyUndrawn) {
+TEST_P(PortCopy, TransparentCopyLeavesTheKeyUndrawn) {
     m_Key = 33;
     VQCOffscreenPort src(8, 4), dst(8, 4);
     Fill(src, 50);
@@ -102,10 +105,11 @@ TEST_F(PortCopy, TransparentCopyLeavesTheKeyUndrawn) {
     EXPECT_EQ(At(dst, 1, 1), 33);
 }
 
-TEST_F(PortCopy, TopDownAndBottomUpStayUpright) {
+TEST_P(PortCopy, TopDownAndBottomUpStayUpright) {
     VQCOffscreenPort down(9, -7), up(9, 7), back(9, -7);
     EXPECT_EQ(down.GetDib().IsTopDown(), 1);
-    EXPECT_EQ(up.GetDib().IsTopDown(), 0);
+    // WinG recommends top-down sections: only plain GDI makes a bottom-up one.
+    EXPECT_EQ(up.GetDib().IsTopDown(), GetParam());
     FillPattern(down);
     up.CopyFrom(&down, nullptr, nullptr, 0);
     ExpectBlock(up, VQCRect(0, 0, 9, 7), 0, 0, 1);
@@ -116,7 +120,7 @@ TEST_F(PortCopy, TopDownAndBottomUpStayUpright) {
     ExpectBlock(back, VQCRect(0, 2, 4, 6), 2, -1, 1);
 }
 
-TEST_F(PortCopy, WindowDestinationsAndSources) {
+TEST_P(PortCopy, WindowDestinationsAndSources) {
     m_Key = 33;
     HWND w = MakeWindow(40, 30, 32, 16);
     VQCOffscreenPort src(32, 16);
@@ -155,7 +159,7 @@ TEST_F(PortCopy, WindowDestinationsAndSources) {
     DestroyWindow(w);
 }
 
-TEST_F(PortCopy, WindowRemapCoversTheWholeRectangle) {
+TEST_P(PortCopy, WindowRemapCoversTheWholeRectangle) {
     HWND w = MakeWindow(10, 10, 40, 20);
     VQCOffscreenPort src(40, 20);
     Fill(src, 100);
@@ -178,7 +182,7 @@ TEST_F(PortCopy, WindowRemapCoversTheWholeRectangle) {
     DestroyWindow(w);
 }
 
-TEST_F(PortCopy, OffscreenRemapStaysInsideTheBitmap) {
+TEST_P(PortCopy, OffscreenRemapStaysInsideTheBitmap) {
     VQCOffscreenPort port(12, 10);
     Fill(port, 100);
     std::int16_t table[256];
@@ -189,7 +193,7 @@ TEST_F(PortCopy, OffscreenRemapStaysInsideTheBitmap) {
         for (int x = 0; x < 12; ++x) EXPECT_EQ(At(port, x, y), (x < 8 && y < 4) ? 155 : 100) << x << "," << y;
 }
 
-TEST_F(PortCopy, ScrollMovesPixelsAndReportsTheUncoveredStrip) {
+TEST_P(PortCopy, ScrollMovesPixelsAndReportsTheUncoveredStrip) {
     VQCOffscreenPort port(20, 10);
     FillPattern(port);
     port.OffsetOrigin(100, 0);
@@ -200,7 +204,7 @@ TEST_F(PortCopy, ScrollMovesPixelsAndReportsTheUncoveredStrip) {
     EXPECT_EQ(uncovered, VQCRect(100, 0, 105, 10));
 }
 
-TEST_F(PortCopy, FifthPortReportsThePoolLimit) {
+TEST_P(PortCopy, FifthPortReportsThePoolLimit) {
     win::VolumeTable::Get().SetVolumes({HomeDrive()}, 'C');
     SetLogFileName("C:\\GFX.LOG");
     VQSetMainStarted(1);
@@ -230,7 +234,7 @@ TEST_F(PortCopy, FifthPortReportsThePoolLimit) {
     EXPECT_EQ(VQCDCPool::InUse(), 4);
 }
 
-TEST_F(PortCopy, AttachingTheOwnBitmapLetsItOutliveThePort) {
+TEST_P(PortCopy, AttachingTheOwnBitmapLetsItOutliveThePort) {
     VQCDib kept;
     {
         VQCOffscreenPort port(6, 5);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GraphicsFixture.h"
+#include "support/WinGSuites.h"
 #include "foundation/VQCInStream.h"
 #include "graphics/VQCShapeMask.h"
 #include "graphics/VQRemapTables.h"
@@ -16,7 +17,7 @@ namespace {
 using namespace win;
 
 // Entries 0-127 greys (2i, 2i, 2i), 128 white, 129-255 reds (i, 0, 0): all distinct.
-class Remap : public GraphicsTest {
+class Remap : public qz32test::BothWinG<GraphicsTest> {
 protected:
     void SetUp() override {
         GraphicsTest::SetUp();
@@ -44,15 +45,17 @@ protected:
     HPALETTE m_Greys = nullptr;
 };
 
+QZ32_BOTH_WING(Remap);
+
 constexpr int kWhite = 128;
 constexpr int kRed = 200;  // (200, 0, 0), luma 60
 
-TEST_F(Remap, ModeZeroIsTheIdentityOfDistinctColours) {
+TEST_P(Remap, ModeZeroIsTheIdentityOfDistinctColours) {
     const auto t = Build(0, RGB(1, 2, 3));
     for (int i = 0; i < 256; ++i) EXPECT_EQ(t[static_cast<std::size_t>(i)], i) << i;
 }
 
-TEST_F(Remap, ModesRecolourByTheirRules) {
+TEST_P(Remap, ModesRecolourByTheirRules) {
     const COLORREF red = RGB(255, 0, 0);
     const COLORREF half = RGB(128, 128, 128);
     struct ModeCase {
@@ -81,7 +84,7 @@ TEST_F(Remap, ModesRecolourByTheirRules) {
     }
 }
 
-TEST_F(Remap, ThresholdModeTreatsWhiteAs254AndLiftsDarkColours) {
+TEST_P(Remap, ThresholdModeTreatsWhiteAs254AndLiftsDarkColours) {
     const auto white = Build(7, RGB(0, 0, 0), RGB(255, 255, 255));
     const auto near = Build(7, RGB(0, 0, 0), RGB(254, 254, 254));
     EXPECT_EQ(white, near);
@@ -92,7 +95,7 @@ TEST_F(Remap, ThresholdModeTreatsWhiteAs254AndLiftsDarkColours) {
     EXPECT_EQ(t[kWhite], kWhite);
 }
 
-TEST_F(Remap, BadModesFailWithoutTouchingTheTable) {
+TEST_P(Remap, BadModesFailWithoutTouchingTheTable) {
     std::vector<std::int16_t> t(256, 7);
     EXPECT_EQ(BuildRemapTable(m_Greys, 11, 0, 0, t.data()), 0);
     EXPECT_EQ(BuildRemapTable(m_Greys, -1, 0, 0, t.data()), 0);
@@ -100,7 +103,7 @@ TEST_F(Remap, BadModesFailWithoutTouchingTheTable) {
     EXPECT_EQ(ComputeRemap(m_Greys, nullptr, 11, 0, 0), nullptr);
 }
 
-TEST_F(Remap, IndexMapsAndTheBlockLayout) {
+TEST_P(Remap, IndexMapsAndTheBlockLayout) {
     std::uint8_t map[256];
     for (int i = 0; i < 256; ++i) map[i] = static_cast<std::uint8_t>(255 - i);
     HGLOBAL block = ComputeRemap(m_Greys, map, 0, 0, 0);
@@ -117,7 +120,7 @@ TEST_F(Remap, IndexMapsAndTheBlockLayout) {
     GlobalFree(block);
 }
 
-TEST_F(Remap, ExplicitEntriesTakeTheSystemColour) {
+TEST_P(Remap, ExplicitEntriesTakeTheSystemColour) {
     // The fixture palette's statics are explicit: entry 255 is the system's white.
     std::vector<std::int16_t> t(256);
     ASSERT_EQ(BuildRemapTable(Palette(), 0, 0, 0, t.data()), 1);
@@ -130,7 +133,7 @@ TEST_F(Remap, ExplicitEntriesTakeTheSystemColour) {
     EXPECT_TRUE(sameColour) << t[255];
 }
 
-TEST_F(Remap, PortRemapAppliesATable) {
+TEST_P(Remap, PortRemapAppliesATable) {
     VQCOffscreenPort port(10, 4);
     Fill(port, kWhite);
     Put(port, 0, 0, 40);

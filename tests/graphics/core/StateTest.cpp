@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "GraphicsFixture.h"
+#include "support/WinGSuites.h"
 #include "graphics/VQCDrawScopes.h"
 #include "graphics/VQCFont.h"
 #include "graphics/VQCSavedState.h"
@@ -63,9 +64,11 @@ TEST(Transform, RectOntoRectAndBack) {
     EXPECT_EQ(flat.d, 2.0f);
 }
 
-class PortState : public GraphicsTest {};
+class PortState : public qz32test::BothWinG<GraphicsTest> {};
+QZ32_BOTH_WING(PortState);
 
-TEST_F(PortState, OffsetOriginMovesLogicalCoordinates) {
+
+TEST_P(PortState, OffsetOriginMovesLogicalCoordinates) {
     VQCOffscreenPort port(40, 30);
     Fill(port, 100);
     EXPECT_EQ(port.OffsetOrigin(10, 20), 1);
@@ -80,7 +83,7 @@ TEST_F(PortState, OffsetOriginMovesLogicalCoordinates) {
     EXPECT_EQ(At(port, 3, 4), 58);
 }
 
-TEST_F(PortState, NewStateIsUnclippedAndFillsLeaveTheLastRowAndColumn) {
+TEST_P(PortState, NewStateIsUnclippedAndFillsLeaveTheLastRowAndColumn) {
     VQCGraphicsState fresh;
     EXPECT_EQ(fresh.m_Clip.GetBox(), VQCRect(0, 0, 32767, 32767));
     VQCOffscreenPort port(20, 20);
@@ -106,7 +109,7 @@ struct ClipCase {
     bool clipped;
 };
 
-TEST_F(PortState, ClipRegionsPast640By480DrawUnclipped) {
+TEST_P(PortState, ClipRegionsPast640By480DrawUnclipped) {
     VQCOffscreenPort port(700, 500);
     const ClipCase cases[] = {{VQCRect(0, 0, 641, 100), false},
                               {VQCRect(0, 0, 100, 481), false},
@@ -126,7 +129,7 @@ TEST_F(PortState, ClipRegionsPast640By480DrawUnclipped) {
     }
 }
 
-TEST_F(PortState, ClipScopePutsTheDeviceClipBack) {
+TEST_P(PortState, ClipScopePutsTheDeviceClipBack) {
     VQCOffscreenPort port(50, 50);
     Fill(port, 100);
     port.SetClipRect(VQCRect(10, 10, 20, 20));
@@ -150,7 +153,7 @@ TEST_F(PortState, ClipScopePutsTheDeviceClipBack) {
     EXPECT_EQ(At(port, 10, 10), 62);
 }
 
-TEST_F(PortState, SavedStatesNestAndRestorePenAndOrigin) {
+TEST_P(PortState, SavedStatesNestAndRestorePenAndOrigin) {
     VQCOffscreenPort port(30, 30);
     const VQCPen original = port.GetState().m_Pen;
     {
@@ -182,7 +185,7 @@ TEST_F(PortState, SavedStatesNestAndRestorePenAndOrigin) {
     EXPECT_EQ(At(port, 0, 0), 71);
 }
 
-TEST_F(PortState, SavedStateOutlivingItsPortRestoresNothing) {
+TEST_P(PortState, SavedStateOutlivingItsPortRestoresNothing) {
     auto port = std::make_unique<VQCOffscreenPort>(10, 10);
     auto saved = std::make_unique<VQCSavedState>(*port);
     saved->OffsetOrigin(3, 3);
@@ -192,7 +195,7 @@ TEST_F(PortState, SavedStateOutlivingItsPortRestoresNothing) {
     saved.reset();
 }
 
-TEST_F(PortState, StockPensForBlackAndWhiteOnly) {
+TEST_P(PortState, StockPensForBlackAndWhiteOnly) {
     VQCOffscreenPort port(8, 8);
     struct PenCase {
         VQCPen pen;
@@ -210,7 +213,7 @@ TEST_F(PortState, StockPensForBlackAndWhiteOnly) {
     EXPECT_FALSE(black.Created());
 }
 
-TEST_F(PortState, DashedLinesAndPatternFills) {
+TEST_P(PortState, DashedLinesAndPatternFills) {
     VQCOffscreenPort port(64, 8);
     Fill(port, 100);
     port.GetState().SetPen(VQCPen(1, ColourOf(80), VQCPen::kDashed));
@@ -231,7 +234,7 @@ TEST_F(PortState, DashedLinesAndPatternFills) {
     EXPECT_EQ(At(port, 8, 0), 100);
 }
 
-TEST_F(PortState, TextInRectIsPlacedFromWidthAndMetrics) {
+TEST_P(PortState, TextInRectIsPlacedFromWidthAndMetrics) {
     const char* text = "Map";
     VQCOffscreenPort a(101, 40), b(101, 40);
     Fill(a, 100);

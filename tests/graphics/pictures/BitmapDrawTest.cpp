@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "PictureFixture.h"
+#include "support/WinGSuites.h"
 #include "foundation/VQCLanguage.h"
 #include "graphics/VQBitmapDraw.h"
 #include "graphics/VQCFont.h"
@@ -61,7 +62,10 @@ protected:
     static constexpr int kKey = 200;
 };
 
-TEST_F(DrawTest, TransparentDrawLeavesTheKeyUndrawn) {
+class BitmapDraw : public qz32test::BothWinG<DrawTest> {};
+QZ32_BOTH_WING(BitmapDraw);
+
+TEST_P(BitmapDraw, TransparentDrawLeavesTheKeyUndrawn) {
     Bytes indices = MakeIndices(6, 4, 1);
     for (std::size_t i = 0; i < indices.size(); i += 3) indices[i] = kKey;
     const VQCDib picture = Picture(6, 4, indices);
@@ -84,13 +88,13 @@ TEST_F(DrawTest, TransparentDrawLeavesTheKeyUndrawn) {
     }
 }
 
-TEST_F(DrawTest, DrawNeedsABitmapAndAPort) {
+TEST_P(BitmapDraw, DrawNeedsABitmapAndAPort) {
     VQCOffscreenPort port(4, 4);
     EXPECT_EQ(VQCDib::Draw(&port, nullptr, VQCDib(), VQCPoint(0, 0), Palette(), 0), 0);
     EXPECT_EQ(VQCDib::Draw(nullptr, nullptr, Picture(2, 2, Bytes(4, 9)), VQCPoint(0, 0), Palette(), 0), 0);
 }
 
-TEST_F(DrawTest, BlitWithPaletteCopiesTheRectangle) {
+TEST_P(BitmapDraw, BlitWithPaletteCopiesTheRectangle) {
     const Bytes indices = MakeIndices(8, 6, 3);
     const VQCDib picture = Picture(8, 6, indices);
     const VQCDib target = Picture(10, 10, Bytes(100, 7));
@@ -109,7 +113,7 @@ TEST_F(DrawTest, BlitWithPaletteCopiesTheRectangle) {
         }
 }
 
-TEST_F(DrawTest, CornerKeyLeavesEveryPixelOfTheCornerColourUndrawn) {
+TEST_P(BitmapDraw, CornerKeyLeavesEveryPixelOfTheCornerColourUndrawn) {
     const VQCDib probe = Picture(1, 1, Bytes{0});
     const int magenta = IndexOfColour(probe, 0xFF00FF);
     ASSERT_GE(magenta, 0) << "the display's static colours hold magenta";
@@ -145,7 +149,7 @@ struct Band {
     Bytes pixels;
 };
 
-class CaptionTest : public DrawTest {
+class CaptionTest : public qz32test::BothWinG<DrawTest> {
 protected:
     Band Take(const VQCDib& dib) {
         Keep(dib);
@@ -164,7 +168,9 @@ protected:
     }
 };
 
-TEST_F(CaptionTest, OneCaptionAddsABandOfFortyBelowThePicture) {
+QZ32_BOTH_WING(CaptionTest);
+
+TEST_P(CaptionTest, OneCaptionAddsABandOfFortyBelowThePicture) {
     const Bytes indices = MakeIndices(200, 30, 1);
     VQCDib picture = Picture(200, 30, indices);
     const Band b = Take(AddCaptionBand(picture, "Paris", "", 0));
@@ -178,7 +184,7 @@ TEST_F(CaptionTest, OneCaptionAddsABandOfFortyBelowThePicture) {
     EXPECT_EQ(picture.Width(), 200) << "the original stays";
 }
 
-TEST_F(CaptionTest, TwoCaptionsAddTwoBands) {
+TEST_P(CaptionTest, TwoCaptionsAddTwoBands) {
     VQCDib picture = Picture(150, 20, MakeIndices(150, 20, 2));
     const Band b = Take(AddCaptionBand(picture, "Line one", "Line two", 0));
     ASSERT_EQ(b.height, 100);
@@ -187,7 +193,7 @@ TEST_F(CaptionTest, TwoCaptionsAddTwoBands) {
     EXPECT_LE(InkColumns(b, 60, 100, static_cast<std::uint8_t>(white)).first, 150);
 }
 
-TEST_F(CaptionTest, ACaptionWiderThanThePictureWidensIt) {
+TEST_P(CaptionTest, ACaptionWiderThanThePictureWidensIt) {
     const Bytes indices = MakeIndices(20, 10, 3);
     VQCDib picture = Picture(20, 10, indices, false);
     const win::HGDIOBJ original = picture.GetHandle();
@@ -211,7 +217,7 @@ TEST_F(CaptionTest, ACaptionWiderThanThePictureWidensIt) {
     EXPECT_GE(last, b.width - 3);
 }
 
-TEST_F(CaptionTest, NoticeBandCarriesTheNoticeText) {
+TEST_P(CaptionTest, NoticeBandCarriesTheNoticeText) {
     VQCDib picture = Picture(300, 12, MakeIndices(300, 12, 4));
     const Band b = Take(AddNoticeBand(picture, 0));
     ASSERT_EQ(b.width, 300);
@@ -222,13 +228,13 @@ TEST_F(CaptionTest, NoticeBandCarriesTheNoticeText) {
     EXPECT_GT(last - first, 100) << "a line of text";
 }
 
-TEST_F(CaptionTest, NullPictureGivesNull) {
+TEST_P(CaptionTest, NullPictureGivesNull) {
     VQCDib none;
     EXPECT_TRUE(AddCaptionBand(none, "x", "y", 1).IsNull());
     EXPECT_TRUE(AddNoticeBand(none, 1).IsNull());
 }
 
-TEST_F(CaptionTest, FarEastCaptionsUseTheIconTitleFace) {
+TEST_P(CaptionTest, FarEastCaptionsUseTheIconTitleFace) {
     for (std::uint16_t language : {1041, 1042, 1028, 1033, 1036}) {
         VQSetTranslation(language, 1252);
         EXPECT_EQ(IsFarEastLanguage(), (language == 1041 || language == 1042 || language == 1028) ? 1 : 0) << language;

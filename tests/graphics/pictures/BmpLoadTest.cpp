@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "PictureFixture.h"
+#include "support/WinGSuites.h"
 #include "foundation/VQCMungeArchive.h"
 #include "graphics/VQGifReader.h"
 #include "graphics/VQPictureLoad.h"
@@ -56,6 +57,9 @@ protected:
     }
 };
 
+class BmpLoad : public qz32test::BothWinG<BmpTest> {};
+QZ32_BOTH_WING(BmpLoad);
+
 struct KindCase {
     const char* name;
     Bytes bytes;
@@ -92,19 +96,20 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"Empty", {}, kImageUnknown}),
     [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
-TEST_F(BmpTest, MissingFileHasNoKindAndNoHandle) {
+TEST_P(BmpLoad, MissingFileHasNoKindAndNoHandle) {
     win::HFILE file = 0;
     EXPECT_EQ(GetImageFileType(Path("missing.bmp").c_str(), &file), kImageUnknown);
     EXPECT_EQ(file, win::HFILE_ERROR);
 }
 
-TEST_F(BmpTest, PixelsAreTheFilesIndicesEitherWayUp) {
+TEST_P(BmpLoad, PixelsAreTheFilesIndicesEitherWayUp) {
     const Bytes indices = MakeIndices(13, 9, 5);
     const VQCDib bottomUp = LoadBmpBytes(MakeBmp(13, 9, indices, false));
     const VQCDib topDown = LoadBmpBytes(MakeBmp(13, 9, indices, true));
     ASSERT_FALSE(bottomUp.IsNull());
     ASSERT_FALSE(topDown.IsNull());
-    EXPECT_FALSE(bottomUp.IsTopDown());
+    // WinG recommends top-down sections: only plain GDI keeps the file's orientation.
+    EXPECT_EQ(bottomUp.IsTopDown(), GetParam());
     EXPECT_TRUE(topDown.IsTopDown());
     EXPECT_EQ(Pixels(bottomUp), indices);
     EXPECT_EQ(Pixels(topDown), indices);
@@ -112,7 +117,7 @@ TEST_F(BmpTest, PixelsAreTheFilesIndicesEitherWayUp) {
 }
 
 // ImageMagick's plain and RLE8 files of the same picture, read through each file's own table.
-TEST_F(BmpTest, ImageMagickPlainAndRle8FilesGiveTheSamePicture) {
+TEST_P(BmpLoad, ImageMagickPlainAndRle8FilesGiveTheSamePicture) {
     const RgbImage source = MakePattern(61, 37, 40, 11);
     WritePpm(Path("source.ppm"), source);
     ASSERT_TRUE(Convert(Path("source.ppm") + " -type Palette -compress None BMP3:" + Path("plain.bmp")));
@@ -152,11 +157,11 @@ struct BadDibCase {
 };
 void PrintTo(const BadDibCase& c, std::ostream* os) { *os << c.name; }
 
-class UntrustedBmp : public BmpTest, public ::testing::WithParamInterface<BadDibCase> {};
+class UntrustedBmp : public qz32test::BothWinGWith<BadDibCase, BmpTest> {};
 
 TEST_P(UntrustedBmp, GivesNullAndReportsTheFile) {
     Bytes bytes = MakeBmp(16, 8, MakeIndices(16, 8));
-    GetParam().damage(bytes);
+    TheCase().damage(bytes);
     std::int16_t status = -1;
     EXPECT_TRUE(LoadBmpBytes(bytes, &status).IsNull());
     EXPECT_EQ(status, kImageUnreadable);
@@ -174,7 +179,7 @@ TEST_P(UntrustedBmp, GivesNullAndReportsTheFile) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
+QZ32_BOTH_WING_WITH(
     Headers, UntrustedBmp,
     ::testing::Values(
         BadDibCase{"NotBm", [](Bytes& b) { b[0] = 'X'; }},
@@ -197,9 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadDibCase{"ColourTableBeyondTheFile", [](Bytes& b) { PutLe32(b, 46, 0x40000000); }},
         BadDibCase{"RowsCutShort", [](Bytes& b) { b.resize(b.size() - 3); }},
         BadDibCase{"TallerThanTheRows", [](Bytes& b) { PutLe32(b, 22, 9); }}),
-    [](const ::testing::TestParamInfo<BadDibCase>& info) { return std::string(info.param.name); });
+    [](const BadDibCase& c) { return c.name; });
 
-TEST_F(BmpTest, Rle8DataThatRunsOffThePictureStaysInside) {
+TEST_P(BmpLoad, Rle8DataThatRunsOffThePictureStaysInside) {
     // Header of an RLE8 picture 6 x 3, then codes: a run far too long, a delta past the
     // bottom, an absolute run past the end of the data.
     Bytes bytes = MakeBmp(6, 3, MakeIndices(6, 3));
@@ -216,7 +221,7 @@ TEST_F(BmpTest, Rle8DataThatRunsOffThePictureStaysInside) {
 
 // ---- resources -----------------------------------------------------------------------------------
 
-class ResourceTest : public BmpTest {
+class ResourceTest : public qz32test::BothWinG<BmpTest> {
 protected:
     void SetUp() override {
         BmpTest::SetUp();
@@ -238,7 +243,9 @@ protected:
     }
 };
 
-TEST_F(ResourceTest, BitmapResourcesByNumberAndName) {
+QZ32_BOTH_WING(ResourceTest);
+
+TEST_P(ResourceTest, BitmapResourcesByNumberAndName) {
     const Bytes expected = MakeIndices(11, 5, 9);
     EXPECT_EQ(Pixels(Keep(VQCDib::LoadResource(300))), expected);
     EXPECT_EQ(Pixels(Keep(VQCDib::LoadResource("testpic"))), expected);
@@ -246,7 +253,7 @@ TEST_F(ResourceTest, BitmapResourcesByNumberAndName) {
     EXPECT_TRUE(TakeReports().empty());
 }
 
-TEST_F(ResourceTest, MissingResourcesReportTheRequestedId) {
+TEST_P(ResourceTest, MissingResourcesReportTheRequestedId) {
     EXPECT_TRUE(Keep(VQCDib::LoadResource(777, 1)).IsNull());
     EXPECT_TRUE(TakeReports().empty());
     EXPECT_TRUE(Keep(VQCDib::LoadResource(777)).IsNull());
@@ -260,7 +267,7 @@ TEST_F(ResourceTest, MissingResourcesReportTheRequestedId) {
     EXPECT_NE(line.find("resource id 778"), std::string::npos) << line;
 }
 
-TEST_F(ResourceTest, BrokenResourceIsRefused) {
+TEST_P(ResourceTest, BrokenResourceIsRefused) {
     EXPECT_TRUE(Keep(VQCDib::LoadResource(301, 1)).IsNull());
     EXPECT_TRUE(TakeReports().empty());
     EXPECT_TRUE(Keep(VQCDib::LoadResource(301)).IsNull());
@@ -269,7 +276,7 @@ TEST_F(ResourceTest, BrokenResourceIsRefused) {
 
 // ---- the archive ---------------------------------------------------------------------------------
 
-class ArchivePictureTest : public BmpTest {
+class ArchivePictureTest : public qz32test::BothWinG<BmpTest> {
 protected:
     void SetUp() override {
         BmpTest::SetUp();
@@ -297,7 +304,9 @@ protected:
     Bytes m_Gif, m_Bmp;
 };
 
-TEST_F(ArchivePictureTest, BmpAndGifMembersLoadLikeTheirFiles) {
+QZ32_BOTH_WING(ArchivePictureTest);
+
+TEST_P(ArchivePictureTest, BmpAndGifMembersLoadLikeTheirFiles) {
     EXPECT_EQ(Pixels(Keep(LoadImageFromData("pics\\a.bmp"))), MakeIndices(9, 7, 4));
     const VQCDib fromFile = [this] {
         const win::HFILE file = OpenForRead(Path("pic.gif"));
@@ -312,7 +321,7 @@ TEST_F(ArchivePictureTest, BmpAndGifMembersLoadLikeTheirFiles) {
     EXPECT_EQ(m_Archive->GetOpenCount(), 0);  // every member was closed
 }
 
-TEST_F(ArchivePictureTest, OtherMembersGiveNoPicture) {
+TEST_P(ArchivePictureTest, OtherMembersGiveNoPicture) {
     EXPECT_TRUE(LoadImageFromData("PICS\\C.PNG").IsNull());
     EXPECT_TRUE(LoadImageFromData("PICS\\MISSING.BMP").IsNull());
     EXPECT_TRUE(TakeReports().empty());
@@ -325,7 +334,7 @@ TEST_F(ArchivePictureTest, OtherMembersGiveNoPicture) {
     EXPECT_TRUE(LoadImageFromData("PICS\\A.BMP").IsNull());
 }
 
-TEST_F(ArchivePictureTest, StreamKindsAndStreamGifModes) {
+TEST_P(ArchivePictureTest, StreamKindsAndStreamGifModes) {
     VQCMungeFileStream gif("PICS\\B.GIF", m_Archive.get());
     EXPECT_EQ(GetImageStreamType(&gif), kImageGif);
     EXPECT_EQ(gif.GetPosition(), 0);

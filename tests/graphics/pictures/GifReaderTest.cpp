@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "PictureFixture.h"
+#include "support/WinGSuites.h"
 #include "graphics/VQGifReader.h"
 #include "graphics/VQPictureLoad.h"
 #include "platform/files/Files.h"
@@ -123,6 +124,9 @@ protected:
     }
 };
 
+class GifRead : public qz32test::BothWinG<GifTest> {};
+QZ32_BOTH_WING(GifRead);
+
 #ifdef QZ32_HAVE_GIFLIB
 // The first image as giflib decodes it (rows in picture order) and its colour map.
 struct GiflibImage {
@@ -163,10 +167,10 @@ struct GifCase {
     int codeSize;
 };
 
-class GifAgainstGiflib : public GifTest, public ::testing::WithParamInterface<GifCase> {};
+class GifAgainstGiflib : public qz32test::BothWinGWith<GifCase, GifTest> {};
 
 TEST_P(GifAgainstGiflib, SameIndicesAsGiflibInFileRowOrder) {
-    const GifCase& c = GetParam();
+    const GifCase& c = TheCase();
     const RgbImage source = MakePattern(c.width, c.height, c.colours, 7);
     Bytes bytes = MakeGif(source, c.interlace ? "-interlace GIF" : "-interlace none");
     if (c.local) bytes = WithLocalTable(bytes);
@@ -206,7 +210,7 @@ TEST_P(GifAgainstGiflib, SameIndicesAsGiflibInFileRowOrder) {
     for (std::uint8_t pad : PadBytes(dib)) ASSERT_EQ(pad, 0) << "padding is left as created";
 }
 
-INSTANTIATE_TEST_SUITE_P(
+QZ32_BOTH_WING_WITH(
     ImageMagickFiles, GifAgainstGiflib,
     ::testing::Values(GifCase{"TwoColours", 37, 23, 2, false, false, 2},
                       GifCase{"SixteenColoursInterlaced", 64, 45, 16, true, false, 4},
@@ -214,9 +218,9 @@ INSTANTIATE_TEST_SUITE_P(
                       GifCase{"FullPaletteInterlacedLocalTable", 160, 120, 256, true, true, 8},
                       GifCase{"FullPaletteLargeFillsTheCodeTable", 320, 200, 256, false, false, 8},
                       GifCase{"WidthTenPadsRowsToTwelve", 10, 9, 5, false, false, 3}),
-    [](const ::testing::TestParamInfo<GifCase>& info) { return std::string(info.param.name); });
+    [](const GifCase& c) { return c.name; });
 
-TEST_F(GifTest, TwoImagesGiveOnlyTheFirst) {
+TEST_P(GifRead, TwoImagesGiveOnlyTheFirst) {
     WritePpm(Path("a.ppm"), MakePattern(40, 30, 20, 1));
     WritePpm(Path("b.ppm"), MakePattern(40, 30, 20, 2));
     ASSERT_TRUE(Convert(Path("a.ppm") + " " + Path("b.ppm") + " " + Path("two.gif")));
@@ -226,7 +230,7 @@ TEST_F(GifTest, TwoImagesGiveOnlyTheFirst) {
     EXPECT_EQ(Pixels(dib), first.pixels);
 }
 
-TEST_F(GifTest, DataCutShortKeepsTheRowsDecodedSoFar) {
+TEST_P(GifRead, DataCutShortKeepsTheRowsDecodedSoFar) {
     const Bytes whole = MakeGif(MakePattern(64, 40, 50, 3), "-interlace none");
     const GifLayout layout = Layout(whole);
     WriteBytes(Path("whole.gif"), whole);
@@ -244,7 +248,7 @@ TEST_F(GifTest, DataCutShortKeepsTheRowsDecodedSoFar) {
     for (std::size_t i = (rows + 1) * 64; i < ours.size(); ++i) ASSERT_EQ(ours[i], 0) << "at " << i;
 }
 
-TEST_F(GifTest, DataForMoreRowsThanTheDescriptorStopsAtTheLastRow) {
+TEST_P(GifRead, DataForMoreRowsThanTheDescriptorStopsAtTheLastRow) {
     Bytes bytes = MakeGif(MakePattern(33, 40, 30, 4), "-interlace none");
     WriteBytes(Path("tall.gif"), bytes);
     const GiflibImage reference = GiflibDecode(Path("tall.gif"));
@@ -258,7 +262,7 @@ TEST_F(GifTest, DataForMoreRowsThanTheDescriptorStopsAtTheLastRow) {
 }
 #endif  // QZ32_HAVE_GIFLIB
 
-TEST_F(GifTest, ExtensionsBeforeTheImageChangeNothing) {
+TEST_P(GifRead, ExtensionsBeforeTheImageChangeNothing) {
     const Bytes made = MakeGif(MakePattern(30, 20, 12, 5), "-interlace none");
     const VQCDib plain = Decode(Rebuilt(made, {}));
     std::int16_t status = -1;
@@ -269,7 +273,7 @@ TEST_F(GifTest, ExtensionsBeforeTheImageChangeNothing) {
     EXPECT_EQ(Pixels(plain), Pixels(extended));
 }
 
-TEST_F(GifTest, ReadingByNameGivesTheSamePicture) {
+TEST_P(GifRead, ReadingByNameGivesTheSamePicture) {
     const Bytes made = MakeGif(MakePattern(45, 21, 60, 6), "-interlace GIF");
     const VQCDib memory = Decode(made, nullptr, 0);
     const VQCDib stream = Decode(made, nullptr, 1);
@@ -283,7 +287,7 @@ TEST_F(GifTest, ReadingByNameGivesTheSamePicture) {
     EXPECT_EQ(Pixels(fallback), Pixels(memory));
 }
 
-TEST_F(GifTest, SectionUsesTheCurrentPaletteNotTheFiles) {
+TEST_P(GifRead, SectionUsesTheCurrentPaletteNotTheFiles) {
     const VQCDib dib = Decode(MakeGif(MakePattern(8, 8, 4, 1), "-interlace none"));
     ASSERT_FALSE(dib.IsNull());
     win::HDC dc = win::CreateCompatibleDC(nullptr);
@@ -307,19 +311,19 @@ struct DamageCase {
     std::int16_t status;
 };
 
-class GifDamage : public GifTest, public ::testing::WithParamInterface<DamageCase> {};
+class GifDamage : public qz32test::BothWinGWith<DamageCase, GifTest> {};
 
 TEST_P(GifDamage, GivesNoPicture) {
     const Bytes made = MakeGif(MakePattern(20, 10, 16, 8), "-interlace none");
     std::int16_t status = -1;
-    const VQCDib dib = Decode(GetParam().damage(made), &status);
+    const VQCDib dib = Decode(TheCase().damage(made), &status);
     EXPECT_TRUE(dib.IsNull());
-    EXPECT_EQ(status, GetParam().status);
+    EXPECT_EQ(status, TheCase().status);
 }
 
 Bytes Truncated(const Bytes& b, std::size_t n) { return Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(std::min(n, b.size()))); }
 
-INSTANTIATE_TEST_SUITE_P(
+QZ32_BOTH_WING_WITH(
     BrokenFiles, GifDamage,
     ::testing::Values(
         DamageCase{"NotGif", [](const Bytes& b) { Bytes o = b; o[0] = 'J'; return o; }, kGifNotGif},
@@ -339,11 +343,11 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const Bytes& b) { Bytes o = b; o[Layout(b).imageData] = 10; return o; }, kGifOk},
         DamageCase{"NoImage",
                    [](const Bytes& b) { Bytes o = Truncated(b, Layout(b).tableEnd); o.push_back(0x3B); return o; }, kGifOk}),
-    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+    [](const DamageCase& c) { return c.name; });
 
 // Random damage in the image data (past its code size and first length) never writes outside
 // the section (the sanitizers watch) and always gives a picture of the described size.
-TEST_F(GifTest, GarbageImageDataStaysInsideTheSection) {
+TEST_P(GifRead, GarbageImageDataStaysInsideTheSection) {
     const Bytes made = MakeGif(MakePattern(31, 17, 200, 9), "-interlace none");
     const GifLayout layout = Layout(made);
     std::uint32_t state = 99;

@@ -141,7 +141,7 @@ void PictureTest::SetUp() {
     for (int i = 0; i < 256; ++i) entries[i] = Colour(i);
     m_Palette = CreatePalette(lp);
     VQGetFoundationHooks().CurrentPalette = [this] { return m_Palette; };
-    VQSetWinGSwitch(0);
+    VQSetWinGSwitch(WinGSwitch());
     VQCDCPool::Init(4);
 
     // Reports of OhNoItsAnError go to a log with their ids.
@@ -162,6 +162,7 @@ void PictureTest::TearDown() {
     VQCDCPool::Shutdown();
     VQGetFoundationHooks() = VQFoundationHooks{};
     VQGetGraphicsHooks() = VQGraphicsHooks{};
+    VQSetWinGSwitch(0);
     if (m_Palette) DeleteObject(m_Palette);
     qz32test::HeadlessTest::TearDown();
 }

@@ -49,6 +49,9 @@ public:
     static win::PALETTEENTRY Colour(int i);
 
 protected:
+    // The WinG switch for the test: on, as the engine runs, unless the suite runs both ways
+    // (qz32test::BothWinG).
+    virtual std::int16_t WinGSwitch() const { return 1; }
     void SetUp() override;
     void TearDown() override;
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "PictureFixture.h"
+#include "support/WinGSuites.h"
 #include "graphics/VQPngReader.h"
 #include "platform/files/Files.h"
 
@@ -138,10 +139,13 @@ protected:
     png_color m_Colours[256];
 };
 
-class PngAgainstLibpng : public PngTest, public ::testing::WithParamInterface<PngCase> {};
+class PngRead : public qz32test::BothWinG<PngTest> {};
+QZ32_BOTH_WING(PngRead);
+
+class PngAgainstLibpng : public qz32test::BothWinGWith<PngCase, PngTest> {};
 
 TEST_P(PngAgainstLibpng, SameIndicesAsLibpng) {
-    const PngCase& c = GetParam();
+    const PngCase& c = TheCase();
     const std::string path = Make(c.source, c.options);
     const LibpngImage reference = LibpngRead(path, m_Colours);
     ASSERT_EQ(reference.colourType, c.colourType) << "the case does not cover the kind it names";
@@ -160,7 +164,7 @@ TEST_P(PngAgainstLibpng, SameIndicesAsLibpng) {
     for (std::uint8_t pad : PadBytes(dib)) ASSERT_EQ(pad, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
+QZ32_BOTH_WING_WITH(
     ImageMagickFiles, PngAgainstLibpng,
     ::testing::Values(
         PngCase{"Palette8", Source::Pattern200, "-define png:bit-depth=8 PNG8", PNG_COLOR_TYPE_PALETTE, 8, false},
@@ -180,9 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
         PngCase{"Rgba", Source::Gradient, "PNG32", PNG_COLOR_TYPE_RGB_ALPHA, 8, false},
         PngCase{"Rgb16", Source::Gradient, "PNG48", PNG_COLOR_TYPE_RGB, 16, false},
         PngCase{"Rgba16Interlaced", Source::Gradient, "-interlace PNG PNG64", PNG_COLOR_TYPE_RGB_ALPHA, 16, true}),
-    [](const ::testing::TestParamInfo<PngCase>& info) { return std::string(info.param.name); });
+    [](const PngCase& c) { return c.name; });
 
-TEST_F(PngTest, PaletteIndicesAreTheFilesOwn) {
+TEST_P(PngRead, PaletteIndicesAreTheFilesOwn) {
     const RgbImage source = MakePattern(53, 33, 200, 4);
     const std::string path = Make(Source::Pattern200, "PNG8");
     const LibpngImage reference = LibpngRead(path, m_Colours);
@@ -198,7 +202,7 @@ TEST_F(PngTest, PaletteIndicesAreTheFilesOwn) {
     EXPECT_EQ(wrong, 0);
 }
 
-TEST_F(PngTest, GreyLevelsBecomeTheIndices) {
+TEST_P(PngRead, GreyLevelsBecomeTheIndices) {
     const Bytes ours4 = Pixels(Load(Make(Source::Grey, "-define png:color-type=0 -define png:bit-depth=4 PNG", "g4.png")));
     const Bytes ours8 = Pixels(Load(Make(Source::Grey, "-define png:color-type=0 -define png:bit-depth=8 PNG", "g8.png")));
     const Bytes oursAlpha =
@@ -213,7 +217,7 @@ TEST_F(PngTest, GreyLevelsBecomeTheIndices) {
     }
 }
 
-TEST_F(PngTest, TrueColourIsDitheredToNearbyPaletteColours) {
+TEST_P(PngRead, TrueColourIsDitheredToNearbyPaletteColours) {
     const RgbImage source = MakeGradient(64, 48);
     const Bytes ours = Pixels(Load(Make(Source::Gradient, "PNG24")));
     ASSERT_EQ(ours.size(), 64u * 48u);
@@ -237,7 +241,7 @@ TEST_F(PngTest, TrueColourIsDitheredToNearbyPaletteColours) {
     EXPECT_LT(worst, 2 * 8 * std::sqrt(3.0));
 }
 
-TEST_F(PngTest, SixteenBitAndInterlacedLoadLikeThePlainFile) {
+TEST_P(PngRead, SixteenBitAndInterlacedLoadLikeThePlainFile) {
     const Bytes plain = Pixels(Load(Make(Source::Gradient, "PNG24", "plain.png")));
     const Bytes deep = Pixels(Load(Make(Source::Gradient, "PNG48", "deep.png")));
     const Bytes interlaced = Pixels(Load(Make(Source::Gradient, "-interlace PNG PNG24", "interlaced.png")));
@@ -279,7 +283,7 @@ Bytes WithChunk(const Bytes& b, const char* type, const Bytes& data) {
     return out;
 }
 
-TEST_F(PngTest, TrueColourWithASuggestedPaletteIsStillDitheredToTheCurrentOne) {
+TEST_P(PngRead, TrueColourWithASuggestedPaletteIsStillDitheredToTheCurrentOne) {
     const std::string plain = Make(Source::Gradient, "PNG24");
     Bytes suggestion;
     for (int i = 0; i < 16; ++i) suggestion.insert(suggestion.end(), {static_cast<std::uint8_t>(i * 16), 0, 0});
@@ -292,19 +296,19 @@ TEST_F(PngTest, TrueColourWithASuggestedPaletteIsStillDitheredToTheCurrentOne) {
     EXPECT_EQ(Pixels(dib), Pixels(Load(plain)));
 }
 
-class PngBroken : public PngTest, public ::testing::WithParamInterface<BrokenCase> {};
+class PngBroken : public qz32test::BothWinGWith<BrokenCase, PngTest> {};
 
 TEST_P(PngBroken, FailsWithoutAPicture) {
     const Bytes good = ReadBytes(Make(Source::Gradient, "PNG24"));
     const std::string path = Path("broken.png");
-    WriteBytes(path, GetParam().damage(good));
+    WriteBytes(path, TheCase().damage(good));
     int result = 0;
     const VQCDib dib = Load(path, &result);
     EXPECT_NE(result, 0);
     EXPECT_TRUE(dib.IsNull());
 }
 
-INSTANTIATE_TEST_SUITE_P(
+QZ32_BOTH_WING_WITH(
     BrokenFiles, PngBroken,
     ::testing::Values(
         BrokenCase{"NotPng", [](const Bytes& b) { Bytes o = b; o[1] = 'Q'; return o; }},
@@ -319,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
                        return o;
                    }},
         BrokenCase{"WithoutEnd", [](const Bytes& b) { return Bytes(b.begin(), b.end() - 12); }}),
-    [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+    [](const BrokenCase& c) { return c.name; });
 
 }  // namespace
 }  // namespace pictest
