@@ -277,8 +277,7 @@ VQCDib DecodeGif(std::unique_ptr<VQCByteSource> source, std::int16_t* statusOut)
                 status = kGifShortRead;
                 return VQCDib();
             }
-            // Sections are addressed with 16-bit sizes.
-            if (width > 32767 || height > 32767) return VQCDib();
+            if (!VQPictureSizeAllowed(width, height)) return VQCDib();
             std::uint8_t* bits = nullptr;
             VQCDib dib = VQCreatePictureSection(static_cast<std::int16_t>(width),
                                                 static_cast<std::int16_t>(-height), &bits);

@@ -1,7 +1,6 @@
 #include "graphics/VQPictureLoad.h"
 
 #include <cstring>
-#include <limits>
 
 #include "foundation/VQCErrors.h"
 #include "foundation/VQCMungeArchive.h"
@@ -9,6 +8,7 @@
 #include "graphics/VQCByteSource.h"
 #include "graphics/VQGifReader.h"
 #include "graphics/VQGraphicsHooks.h"
+#include "graphics/VQPictureSection.h"
 #include "platform/files/Files.h"
 #include "platform/files/GlobalMemory.h"
 #include "platform/gdi/GdiTypes.h"
@@ -74,9 +74,7 @@ bool VQIsTrustedPackedDib(const void* data, std::size_t size) {
     std::memcpy(&h, data, sizeof h);
     if (h.biSize < sizeof(win::BITMAPINFOHEADER) || h.biSize > size) return false;
     if (h.biPlanes != 1 || h.biBitCount != 8) return false;
-    if (h.biWidth <= 0 || h.biWidth > std::numeric_limits<std::int16_t>::max()) return false;
-    if (h.biHeight == 0 || h.biHeight > std::numeric_limits<std::int16_t>::max() ||
-        h.biHeight < -std::numeric_limits<std::int16_t>::max())
+    if (!VQPictureSizeAllowed(h.biWidth, h.biHeight < 0 ? -static_cast<std::int64_t>(h.biHeight) : h.biHeight))
         return false;
     if (h.biCompression != kBiRgb && h.biCompression != kBiRle8) return false;
     // Compressed bitmaps are always bottom-up.

@@ -45,8 +45,8 @@ win::HGLOBAL ReadBmpFile(win::HFILE file, const char* name, std::int16_t* status
 win::HGLOBAL ReadBmpStream(VQCMungeStream* stream);
 
 // Whether a packed DIB can be converted without reading outside its `size` bytes: a header
-// of at least 40 bytes, one plane, a width above 0 and a height other than 0 (both within 16
-// bits), 8 bits a pixel, no compression or RLE8 (bottom-up), and the colour table and the rows
+// of at least 40 bytes, one plane, a width above 0 and a height other than 0 within the sizes
+// a picture may have (VQPictureSizeAllowed), 8 bits a pixel, no compression or RLE8 (bottom-up), and the colour table and the rows
 // (or the RLE8 data) inside the block.
 bool VQIsTrustedPackedDib(const void* data, std::size_t size);
 

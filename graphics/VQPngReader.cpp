@@ -76,8 +76,8 @@ void CurrentPaletteColours(png_color (&colours)[256]) {
 int ReadPngHeader(PngRead& r) {
     if (setjmp(png_jmpbuf(r.png))) return kPngLibError;
 
-    // Sections are addressed with 16-bit sizes.
-    png_set_user_limits(r.png, 32767, 32767);
+    // A header asking for more than a picture may have is an error of libpng's own.
+    png_set_user_limits(r.png, static_cast<png_uint_32>(kMaxPictureSide), static_cast<png_uint_32>(kMaxPictureSide));
     png_read_info(r.png, r.info);
     const png_byte colourType = png_get_color_type(r.png, r.info);
     const png_byte bitDepth = png_get_bit_depth(r.png, r.info);
@@ -114,6 +114,7 @@ int ReadPng(PngRead& r) {
     // Rows wider than the section's (samples of more than a byte that no transform removed)
     // would overrun it.
     if (width == 0 || height == 0 || png_get_rowbytes(r.png, r.info) > stride) return kPngUnsupported;
+    if (!VQPictureSizeAllowed(width, height)) return kPngLibError;
 
     std::uint8_t* bits = nullptr;
     r.dib = VQCreatePictureSection(static_cast<std::int16_t>(width),
