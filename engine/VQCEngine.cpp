@@ -16,13 +16,14 @@
 #include "engine/VQCTypeRegistry.h"
 #include "engine/VQEngineHooks.h"
 #include "foundation/VQCErrors.h"
-#include "graphics/VQCDCPool.h"
-#include "graphics/VQGraphicsHooks.h"
-#include "graphics/VQRemapTables.h"
 #include "foundation/VQCInStream.h"
 #include "foundation/VQCMemory.h"
 #include "foundation/VQCMungeArchive.h"
 #include "foundation/VQCSettings.h"
+#include "foundation/VQMessageIds.h"
+#include "graphics/VQCDCPool.h"
+#include "graphics/VQGraphicsHooks.h"
+#include "graphics/VQRemapTables.h"
 #include "platform/core/Clock.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Messages.h"
@@ -44,17 +45,8 @@ win::HWND g_MainWindow = nullptr;
 win::HWND g_SplashWindow = nullptr;
 win::HPALETTE g_Palette = nullptr;
 win::HPALETTE g_DefaultPalette = nullptr;
-
-constexpr int kMsgShortOfResources = 1019;
-constexpr int kMsgCouldNotKillTimer = 1025;
-constexpr int kMsgPaletteResource = 1037;
-constexpr int kMsgNoPanelClass = 1048;
-constexpr int kMsgNoPageClass = 1014;
-constexpr int kMsgTemporaryErrorId = 1068;
 constexpr int kPaletteResource = 1907;
 constexpr int kSplashResource = 1908;
-constexpr int kArchiveName = 5403;
-constexpr int kMsgDamagedArchive = 5411;
 constexpr int kOffscreenDCs = 4;
 constexpr std::uint32_t kDefaultTimerMs = 100;
 constexpr win::DWORD kIdlePassMs = 500;
@@ -295,7 +287,7 @@ std::int16_t VQCEngine::Start() {
 
 std::int16_t VQCEngine::OpenArchive() {
     VQCString name;
-    name.LoadString(kArchiveName);
+    name.LoadString(kMsgArchiveName);
     VQCStringObj path = VQGetProgramDirectory();
     path += name;
     if (VQFileExists(path.GetText()) == 0) {
@@ -766,7 +758,7 @@ VQCStringBase VQCEngine::InternString(const VQCStringBase& string) {
     for (VQCStringObj* s = m_RunStrings.First(); s != nullptr; s = m_RunStrings.Next(s))
         if (s->GetLength() == length && (length == 0 || std::memcmp(s->GetText(), string.GetText(), length) == 0))
             return *s;
-    if (m_CompiledData != 0) OhNoItsAnError(kMsgTemporaryErrorId, "VQCTableString::add");
+    if (m_CompiledData != 0) OhNoItsAnError(kMsgTemporaryError, "VQCTableString::add");
     auto* copy = new (std::nothrow) VQCStringObj(string);
     if (copy == nullptr || m_RunStrings.AddItem(copy) == 0) {
         delete copy;

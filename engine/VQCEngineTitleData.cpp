@@ -8,16 +8,12 @@
 #include "foundation/VQCErrors.h"
 #include "foundation/VQCInStream.h"
 #include "foundation/VQCSettings.h"
+#include "foundation/VQMessageIds.h"
 #include "foundation/VQTextConversions.h"
 #include "shell/VQCVersionFile.h"
 #include "shell/VQFileAccess.h"
 
 namespace {
-
-constexpr int kMsgShortOfResources = 1019;
-constexpr int kMsgCannotOpen = 1134;
-constexpr int kMsgTitleDataFile = 5402;
-constexpr int kMsgDamagedTitle = 5410;
 
 // The version record that opens the file must fit the program's language and version; the
 // check asks the user itself.

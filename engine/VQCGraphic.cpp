@@ -11,6 +11,7 @@
 #include "engine/VQCTypeRegistry.h"
 #include "foundation/VQCErrors.h"
 #include "foundation/VQCInStream.h"
+#include "foundation/VQMessageIds.h"
 #include "graphics/VQCOffscreenPort.h"
 #include "graphics/VQCPort.h"
 #include "graphics/VQCSavedState.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr int kMsgNoObjectClass = 1030;
-constexpr int kMsgSlateBox = 1098;
 // The smallest object record: type, ids, flags, cursor, visible, Z order, transparent, an
 // empty binding count and the scope flag, without a rectangle.
 constexpr std::uint32_t kMinObjectBytes = 32;

@@ -4,9 +4,9 @@
 #include "engine/VQCTemplateStore.h"
 #include "foundation/VQCErrors.h"
 #include "foundation/VQCInStream.h"
+#include "foundation/VQMessageIds.h"
 
 namespace {
-constexpr int kMsgNoPageData = 1039;
 // A panel in a page record: its type, its id, empty object and binding counts, the scope flag.
 constexpr std::uint32_t kMinPanelBytes = 16;
 constexpr std::uint32_t kMinBindingBytes = 6;

@@ -6,12 +6,10 @@
 #include "engine/VQCScriptScopes.h"
 #include "foundation/VQCErrors.h"
 #include "foundation/VQCInStream.h"
+#include "foundation/VQMessageIds.h"
 #include "shell/VQSettings.h"
 
 namespace {
-
-constexpr int kMsgNoPanelDef = 1012;
-constexpr int kMsgNoTemplate = 1013;
 
 // Smallest records, used to refuse counts the remaining data cannot hold.
 constexpr std::uint32_t kMinPanelDefBytes = 19;

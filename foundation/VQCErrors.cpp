@@ -154,22 +154,22 @@ int OhNoItsAnErrorArgs(int id, VQFormatArgs args) {
 
 int SoundErrorBox(int id) {
     switch (id) {
-    case 1058:
-    case 1088:
-    case 1089: return ErrorBoxOK(id);
-    case 1087: return ErrorBoxAbortRetryIgnore(1087);
-    default: return ErrorBoxOK(1090);
+    case kMsgNoDecompressor:
+    case kMsgNoDriver:
+    case kMsgBadDevice: return ErrorBoxOK(id);
+    case kMsgDeviceBusy: return ErrorBoxAbortRetryIgnore(kMsgDeviceBusy);
+    default: return ErrorBoxOK(kMsgDriverProblem);
     }
 }
 
 int FileErrorMessageId(int status) {
     switch (status) {
     case 2:
-    case 3: return 1066;
-    case 101: return 1075;
-    case 102: return 1078;
-    case 103: return 1077;
-    case 104: return 1076;
+    case 3: return kMsgFileNotFound;
+    case 101: return kMsgCDNotReady;
+    case 102: return kMsgCDMemoryError;
+    case 103: return kMsgCDNotISO;
+    case 104: return kMsgCDDoorOpen;
     default: return 0;
     }
 }

@@ -6,14 +6,8 @@
 
 #include "foundation/VQCList.h"
 #include "foundation/VQFormat.h"
+#include "foundation/VQMessageIds.h"
 #include "platform/core/WinTypes.h"
-
-// Message ids used by the reporter itself.
-constexpr int kMsgLowMemory = 1002;          // reported through OhNoItsAnError
-constexpr int kMsgQuitQuestion = 1064;
-constexpr int kMsgOutOfMemory = 1063;
-constexpr int kMsgProductName = 1200;
-constexpr int kMsgTemporaryError = 1068;
 
 // The boxes: each loads the text of `id`, prefixes "[id]: " and formats it with the caller's
 // arguments. An id without text shows an OK box with "Unable to load error message." instead.

@@ -4,12 +4,11 @@
 #include <new>
 
 #include "foundation/VQCErrors.h"
+#include "foundation/VQMessageIds.h"
 #include "platform/core/Clock.h"
 #include "platform/core/MessageBox.h"
 
 namespace {
-
-constexpr int kMsgPhysicalMemory = 1093;
 
 void* g_Reserve = nullptr;
 bool g_ReportOpen = false;
@@ -60,6 +59,7 @@ std::int32_t GetMinimumkRAM() { return g_MinimumkRAM; }
 void SetMinimumkRAM(std::int32_t kb) { g_MinimumkRAM = kb; }
 
 namespace {
+
 std::int64_t TotalPhysicalKB() {
     win::MEMORYSTATUS ms{};
     win::GlobalMemoryStatus(&ms);

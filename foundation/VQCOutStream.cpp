@@ -7,11 +7,11 @@
 #include "foundation/VQCErrors.h"
 #include "foundation/VQCInStream.h"
 #include "foundation/VQCRect.h"
+#include "foundation/VQMessageIds.h"
 #include "platform/files/Files.h"
 #include "platform/files/Volumes.h"
 
 namespace {
-constexpr int kMsgUnableToOpenFile = 1136;
 
 template <class T>
 void WriteValue(VQCOutStream& s, T v) {

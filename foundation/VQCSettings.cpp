@@ -6,13 +6,12 @@
 
 #include "platform/files/Files.h"
 
+#include "foundation/VQMessageIds.h"
 #include "platform/files/Profile.h"
 #include "platform/files/Registry.h"
 
 namespace {
 
-constexpr int kMakerNameId = 8000;
-constexpr int kProductNameId = 1200;
 // Must match string 8000 of the string table.
 constexpr const char* kBuiltInMakerName = "Orvanta Division";
 constexpr win::DWORD kReadBuffer = 500;
@@ -43,7 +42,7 @@ win::HKEY OpenForWrite(const char* path, std::int16_t perUser) {
 
 VQCStringObj VQGetMakerName() {
     VQCStringObj name;
-    if (name.LoadString(kMakerNameId) == 0 || name.IsEmpty() != 0) name = kBuiltInMakerName;
+    if (name.LoadString(kMsgMakerName) == 0 || name.IsEmpty() != 0) name = kBuiltInMakerName;
     return name;
 }
 
@@ -58,7 +57,7 @@ VQCSettings::VQCSettings(int sectionId, std::int16_t iniFlag, const VQCStringObj
 }
 
 VQCSettings::VQCSettings(std::int16_t iniFlag) {
-    if (m_Section.LoadString(kProductNameId) == 0 || m_Section.IsEmpty() != 0) m_Section = "Default";
+    if (m_Section.LoadString(kMsgProductName) == 0 || m_Section.IsEmpty() != 0) m_Section = "Default";
     VQGetIniFilePath(m_IniFile);
     m_Registry = iniFlag == 0 ? 1 : 0;
     if (m_Registry != 0) m_KeyPath = VQCString("Software\\") + VQGetMakerName() + "\\" + m_Section;

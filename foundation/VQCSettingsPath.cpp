@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/VQCSettings.h"
+#include "foundation/VQMessageIds.h"
 #include "platform/files/Files.h"
 #include "platform/files/Profile.h"
 #include "platform/files/Volumes.h"
@@ -10,10 +11,6 @@
 
 namespace {
 
-constexpr std::uint32_t kMmappId = 3013;
-constexpr std::uint32_t kPathKeyId = 3014;
-constexpr std::uint32_t kProductNameId = 1200;
-constexpr std::uint32_t kIniFileNameId = 5405;
 constexpr win::DWORD kBuffer = 512;
 
 bool FileExists(const char* name) {
@@ -44,7 +41,7 @@ VQCStringObj VQGetProgramDirectory() {
 
 std::int16_t GetSharedIniPath(VQCString& path) {
     VQCString section;
-    if (section.LoadString(kMmappId) == 0) return 0;
+    if (section.LoadString(kMsgMmappSection) == 0) return 0;
     char buffer[kBuffer] = {};
     win::GetProfileStringA(section, "Path", "", buffer, kBuffer);
     if (buffer[0] == '\0') return 0;
@@ -54,13 +51,13 @@ std::int16_t GetSharedIniPath(VQCString& path) {
 
 void VQGetIniFilePath(VQCString& path) {
     VQCString fileName;
-    if (fileName.LoadString(kIniFileNameId) == 0) fileName = "qz32.ini";
+    if (fileName.LoadString(kMsgIniFileName) == 0) fileName = "qz32.ini";
     const VQCStringObj programDir = VQGetProgramDirectory();
 
     VQCString candidate;
     VQCString section;
     VQCString key;
-    if (section.LoadString(kMmappId) != 0 && key.LoadString(kPathKeyId) != 0) {
+    if (section.LoadString(kMsgMmappSection) != 0 && key.LoadString(kMsgPathKey) != 0) {
         char shared[kBuffer] = {};
         win::GetProfileStringA(section, key, "", shared, kBuffer);
         char developer[kBuffer] = {};
@@ -76,7 +73,7 @@ void VQGetIniFilePath(VQCString& path) {
             candidate = "";
         }
         VQCString product;
-        if (product.LoadString(kProductNameId) != 0) {
+        if (product.LoadString(kMsgProductName) != 0) {
             char installed[kBuffer] = {};
             if (shared[0] != '\0') {
                 win::GetPrivateProfileStringA(product, key, "", installed, kBuffer, shared);

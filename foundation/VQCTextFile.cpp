@@ -3,12 +3,10 @@
 #include <string>
 
 #include "foundation/VQCErrors.h"
+#include "foundation/VQMessageIds.h"
 #include "platform/files/Volumes.h"
 
 namespace {
-constexpr int kMsgUnableToOpenFile = 1136;
-constexpr int kMsgCommaExpected = 1009;
-constexpr int kMsgStringExpected = 1119;
 constexpr char kCtrlZ = 26;
 constexpr std::size_t kFieldBuffer = 512;
 

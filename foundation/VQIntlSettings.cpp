@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/VQMessageIds.h"
 #include "platform/files/Profile.h"
 #include "platform/resources/Module.h"
 #include "platform/resources/Resources.h"
@@ -14,10 +15,6 @@ namespace {
 
 constexpr const char* kSection = "intl";
 constexpr const char* kDefaultLongDate = "ddd', 'MMMM' 'dd', 'yyyy";
-constexpr unsigned kDayNames = 13024;
-constexpr unsigned kShortDayNames = 13031;
-constexpr unsigned kMonthNames = 13040;
-constexpr unsigned kShortMonthNames = 13056;
 
 VQIntlSettings& Settings() {
     static VQIntlSettings settings;
@@ -215,12 +212,12 @@ void LoadIntlSettings() {
     ReadText("sLongDate", s.m_LongDate);
     if (s.m_DayNames[0][0] == '\0') {
         for (unsigned i = 0; i < 7; ++i) {
-            LoadName(kDayNames + i, s.m_DayNames[i]);
-            LoadName(kShortDayNames + i, s.m_ShortDayNames[i]);
+            LoadName(kMsgDayNames + i, s.m_DayNames[i]);
+            LoadName(kMsgShortDayNames + i, s.m_ShortDayNames[i]);
         }
         for (unsigned i = 0; i < 12; ++i) {
-            LoadName(kMonthNames + i, s.m_MonthNames[i]);
-            LoadName(kShortMonthNames + i, s.m_ShortMonthNames[i]);
+            LoadName(kMsgMonthNames + i, s.m_MonthNames[i]);
+            LoadName(kMsgShortMonthNames + i, s.m_ShortMonthNames[i]);
         }
     }
 }

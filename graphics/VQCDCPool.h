@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "foundation/VQMessageIds.h"
 #include "platform/core/WinTypes.h"
 
 class VQCDCPool {
@@ -19,5 +20,3 @@ public:
     // Deletes every DC (at exit).
     static void Shutdown();
 };
-
-constexpr int kMsgDCPoolExhausted = 1135;

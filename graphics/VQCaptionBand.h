@@ -4,9 +4,8 @@
 
 #include <cstdint>
 
+#include "foundation/VQMessageIds.h"
 #include "graphics/VQCDib.h"
-
-constexpr int kMsgPictureNotice = 6000;
 
 // With deleteOriginal the given picture's bitmap is deleted and `dib` is emptied, so nothing
 // reads the deleted bitmap through it.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "foundation/VQMessageIds.h"
 #include "graphics/VQCDib.h"
 #include "platform/core/WinTypes.h"
 
@@ -25,9 +26,6 @@ constexpr std::int16_t kImageCannotOpen = 1;
 constexpr std::int16_t kImageUnreadable = 2;
 
 // Message ids of the picture loaders.
-constexpr int kMsgFileReadError = 1003;
-constexpr int kMsgResourceMissing = 1045;
-constexpr int kMsgBitmapNoMemory = 1094;
 
 // The kind of the first bytes of a picture (up to 8 of them).
 std::int16_t VQImageTypeOf(const std::uint8_t* bytes, std::size_t count);

@@ -1,19 +1,10 @@
 #include "media/VQWaveDevice.h"
 
 #include "foundation/VQCErrors.h"
+#include "foundation/VQMessageIds.h"
 #include "platform/core/MessageBox.h"
 #include "platform/sound/WaveFormat.h"
 #include "platform/sound/WaveOut.h"
-
-namespace {
-
-constexpr int kMsgNoDecompressor = 1058;
-constexpr int kMsgDeviceBusy = 1087;
-constexpr int kMsgNoDriver = 1088;
-constexpr int kMsgBadDevice = 1089;
-constexpr int kMsgDriverProblem = 1090;
-
-}  // namespace
 
 std::int16_t CheckWaveDevice() {
     // 76 samples per block is what is asked for, not what 512 bytes would hold.

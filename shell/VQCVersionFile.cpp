@@ -3,13 +3,11 @@
 #include "foundation/VQCErrors.h"
 #include "foundation/VQCInStream.h"
 #include "foundation/VQCLanguage.h"
+#include "foundation/VQMessageIds.h"
 #include "platform/core/MessageBox.h"
 #include "shell/VQFileAccess.h"
 
 namespace {
-
-constexpr int kMsgWrongCountry = 1251;
-constexpr int kMsgWrongVersion = 1266;
 
 // "d.d" from the first two characters of a version code (a missing one is left out).
 VQCStringObj DottedVersion(const VQCStringBase& code) {

@@ -7,6 +7,7 @@
 #include "foundation/VQCErrors.h"
 #include "foundation/VQCMungeArchive.h"
 #include "foundation/VQFoundationHooks.h"
+#include "foundation/VQMessageIds.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Window.h"
@@ -19,12 +20,6 @@
 
 namespace {
 
-constexpr int kMsgDataPathInvalid = 1069;
-constexpr int kMsgCDNotReady = 1075;
-constexpr int kMsgDefaultVolumeLabel = 1083;
-constexpr int kMsgNoDrives = 1084;
-constexpr int kMsgDataPathNotSet = 1086;
-constexpr int kMsgProduct = 1200;
 constexpr int kDriveDirDialog = 1010;
 constexpr int kDriveDialog = 1107;
 constexpr const char* kDataVersionFile = "VQMMDAT.VER";
@@ -183,7 +178,7 @@ win::INT_PTR VQCDErrorDlgProc(win::HWND dialog, win::UINT message, win::WPARAM w
     switch (message) {
     case win::WM_INITDIALOG: {
         char product[128] = {};
-        if (win::LoadStringA(nullptr, kMsgProduct, product, sizeof product) > 0) win::SetWindowTextA(dialog, product);
+        if (win::LoadStringA(nullptr, kMsgProductName, product, sizeof product) > 0) win::SetWindowTextA(dialog, product);
         const VQCStringObj path = GetDataPath();
         if (!path.IsEmpty()) {
             VQCString label;

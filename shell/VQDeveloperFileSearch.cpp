@@ -4,6 +4,7 @@
 
 #include "foundation/VQCErrors.h"
 #include "foundation/VQFormat.h"
+#include "foundation/VQMessageIds.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Window.h"
 #include "platform/files/Files.h"
@@ -13,10 +14,6 @@
 
 namespace {
 
-constexpr int kMsgCannotFindFile = 1066;
-constexpr std::uint32_t kMsgFileNotFoundTitle = 1067;
-constexpr int kMsgChooseDataDrive = 1081;
-constexpr int kMsgDataPathNowSet = 1113;
 constexpr std::int32_t kDriveAndDirectory = 7;
 
 bool g_PathOffered = false;
@@ -40,7 +37,7 @@ Pieces Split(const char* path) {
 void VQResetDeveloperFileSearch() { g_PathOffered = false; }
 
 int VQDeveloperFileNotFound(const char* name) {
-    const int answer = ErrorBoxAbortRetryIgnore(kMsgCannotFindFile, name ? name : "");
+    const int answer = ErrorBoxAbortRetryIgnore(kMsgFileNotFound, name ? name : "");
     if (answer != win::IDRETRY || !name || !*name) return answer;
     auto& hooks = VQGetFileAccessHooks();
     if (!hooks.OpenFileDialog) return answer;

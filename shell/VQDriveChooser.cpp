@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/VQMessageIds.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Window.h"
 #include "platform/files/Files.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kMsgProduct = 1200;
 constexpr std::int32_t kKindDrivesAndFolders = 7;
 constexpr win::DWORD kRopDSPDxax = 0x00E20746;
 constexpr std::size_t kMaxDir = 260;
@@ -403,7 +403,7 @@ win::INT_PTR VQDriveDlgProc(win::HWND dialog, win::UINT message, win::WPARAM wPa
         s.kind = static_cast<std::int32_t>(lParam);
         s.chosenDrive = -1;
         char product[128] = {};
-        if (win::LoadStringA(nullptr, kMsgProduct, product, sizeof product) > 0) win::SetWindowTextA(dialog, product);
+        if (win::LoadStringA(nullptr, kMsgProductName, product, sizeof product) > 0) win::SetWindowTextA(dialog, product);
         VQLoadDriveBitmaps();
         win::ShowWindow(dialog, win::SW_SHOW);
         win::UpdateWindow(dialog);

@@ -8,6 +8,7 @@
 #include "foundation/VQCErrors.h"
 #include "foundation/VQCQuietErrors.h"
 #include "foundation/VQFoundationHooks.h"
+#include "foundation/VQMessageIds.h"
 #include "foundation/VQMulDiv.h"
 #include "platform/core/Clock.h"
 #include "platform/core/MessageBox.h"
@@ -19,10 +20,6 @@
 #include "shell/VQDeveloperFileSearch.h"
 
 namespace {
-
-constexpr int kMsgCannotFindFile = 1001;
-constexpr int kMsgErrorOpeningFile = 1018;
-constexpr int kMsgNoFileHandles = 1060;
 
 bool g_Quitting = false;
 

@@ -5,13 +5,12 @@
 #include <cstring>
 
 #include "foundation/VQCLanguage.h"
+#include "foundation/VQMessageIds.h"
 #include "platform/files/Files.h"
 #include "platform/files/Profile.h"
 
 namespace {
 
-constexpr std::uint32_t kDirectorySectionId = 1027;
-constexpr std::uint32_t kDataKeyId = 1029;
 constexpr win::DWORD kBuffer = 512;
 
 struct StartupSettings {
@@ -41,7 +40,7 @@ VQCString Message(std::uint32_t id, const char* fallback) {
 }
 
 struct Reader {
-    VQCString section = Message(kDirectorySectionId, "Directory");
+    VQCString section = Message(kMsgDirectorySection, "Directory");
     VQCString file;
 
     Reader() { VQGetIniFilePath(file); }
@@ -70,7 +69,7 @@ void VQReadSettings() {
     s.country = r.String("Country");
     VQSetCountrySetting(s.country.GetText());
 
-    const VQCString dataKey = Message(kDataKeyId, "Data");
+    const VQCString dataKey = Message(kMsgDataKey, "Data");
     VQCString data = r.String(dataKey);
     char drive[win::_MAX_DRIVE + 1] = {};
     win::_splitpath(data.GetText() != nullptr ? data.GetText() : "", drive, nullptr, nullptr, nullptr);
@@ -104,7 +103,7 @@ void VQWriteDataPath(const char* path) {
     s.dataPath = trimmed;
     VQCString file;
     VQGetIniFilePath(file);
-    win::WritePrivateProfileStringA(Message(kDirectorySectionId, "Directory"), Message(kDataKeyId, "Data"),
+    win::WritePrivateProfileStringA(Message(kMsgDirectorySection, "Directory"), Message(kMsgDataKey, "Data"),
                                     s.dataPath.GetText() != nullptr ? s.dataPath.GetText() : "", file);
     if (s.observer) s.observer(s.dataPath.GetText() != nullptr ? s.dataPath.GetText() : "");
 }
@@ -120,7 +119,7 @@ int VQGetDirectoryInt(std::uint32_t keyMessageId, int defaultValue) {
 int VQGetDirectoryIntByName(const char* key, int defaultValue) {
     VQCString file;
     VQGetIniFilePath(file);
-    return static_cast<int>(win::GetPrivateProfileIntA(Message(kDirectorySectionId, "Directory"), key, defaultValue, file));
+    return static_cast<int>(win::GetPrivateProfileIntA(Message(kMsgDirectorySection, "Directory"), key, defaultValue, file));
 }
 
 std::int16_t GetNetWork() { return Settings().netWork; }

@@ -4,12 +4,8 @@
 
 #include <cstdint>
 
+#include "foundation/VQMessageIds.h"
 #include "shell/VQCVersionFile.h"
-
-constexpr std::uint32_t kMsgCreateDataVersionFile = 1220;
-constexpr std::uint32_t kMsgCreatePageVersionFile = 1221;
-constexpr std::uint32_t kMsgVersionProductCode = 1205;
-constexpr std::uint32_t kMsgVersionCountry = 1206;
 
 // Writes the seven strings (product code, version, info 1, info 2, country, line 1, line 2);
 // 1 when all were written.

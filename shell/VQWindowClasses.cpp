@@ -124,7 +124,7 @@ win::HWND VQCreateMainWindow(const char* caption, int width, int height) {
     win::HWND window = VQCreateWindowOfClass(kVQKestoClass, params);
     if (window == nullptr) {
         if (VQCEngineServices* engine = VQGetEngineServices()) engine->EndBusy();
-        ErrorBoxOK(kMsgNoWindowsResources);
+        ErrorBoxOK(kMsgShortOfResources);
         return nullptr;
     }
     VQGetMainWindowState().m_MainWindow = window;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "foundation/VQMessageIds.h"
 #include "platform/core/WinTypes.h"
 #include "shell/VQCWindow.h"
 
@@ -11,7 +12,6 @@ struct VQCStartupInfo;
 
 constexpr const char* kVQKestoClass = "VQKesto";
 constexpr const char* kVQVideoClass = "Video";
-constexpr int kMsgNoWindowsResources = 1019;
 
 // Registers every class of the registry; on a failure unregisters them all and answers 0.
 // Succeeds without registering for a second instance.

@@ -9,6 +9,7 @@
 #include "foundation/VQCErrors.h"
 #include "foundation/VQCLanguage.h"
 #include "foundation/VQCMemory.h"
+#include "foundation/VQMessageIds.h"
 #include "media/VQWaveDevice.h"
 #include "platform/core/Menu.h"
 #include "platform/core/Messages.h"
@@ -18,6 +19,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/resources/Resources.h"
 #include "shell/VQDataLocation.h"
+#include "shell/VQMainWndProc.h"
 #include "shell/VQSettings.h"
 #include "shell/VQWindowClasses.h"
 #include "title/VQCTitleContext.h"
@@ -25,12 +27,6 @@
 namespace {
 
 win::HCURSOR g_SavedCursor = nullptr;
-
-constexpr win::UINT kCmdPrinterSetup = 1909;
-constexpr win::UINT kCmdAbout = 1904;
-constexpr win::UINT kMsgPrinterSetup = 3017;
-constexpr win::UINT kMsgAbout = 3012;
-constexpr win::UINT kMsgFewColours = 1166;
 
 bool IsOptionEnd(char c) { return c == '\0' || c == ' ' || c == '\t' || c == '\n' || c == '/' || c == '\\'; }
 
@@ -104,10 +100,10 @@ std::int16_t VQStartTitle() {
         char text[64] = {};
         win::AppendMenuA(menu, win::MF_SEPARATOR, 0, nullptr);
         win::LoadStringA(VQGetInstance(), kMsgPrinterSetup, text, sizeof text);
-        win::AppendMenuA(menu, win::MF_STRING, kCmdPrinterSetup, text);
+        win::AppendMenuA(menu, win::MF_STRING, kVQSysCmdPrinterSetup, text);
         win::AppendMenuA(menu, win::MF_SEPARATOR, 0, nullptr);
         win::LoadStringA(VQGetInstance(), kMsgAbout, text, sizeof text);
-        win::AppendMenuA(menu, win::MF_STRING, kCmdAbout, text);
+        win::AppendMenuA(menu, win::MF_STRING, kVQSysCmdAbout, text);
     }
     win::SetCursor(g_SavedCursor);
     return 1;
