@@ -136,6 +136,7 @@ VQCEngine::~VQCEngine() {
     g_Palette = g_DefaultPalette = nullptr;
     if (current != nullptr) win::DeleteObject(current);
     if (fallback != nullptr && fallback != current) win::DeleteObject(fallback);
+    m_Caret.reset();
     m_PageOffsets.clear();
     VQCDCPool::Shutdown();
     m_ActionQueue.reset();
@@ -247,6 +248,12 @@ std::int16_t VQCEngine::Start() {
     m_Cursors.RemoveAll();
     LoadNamedCursors(m_Cursors);
     BeginBusy();
+    // 8. The caret.
+    m_Caret.reset(new (std::nothrow) VQCCaret);
+    if (!m_Caret) {
+        ReportOutOfMemory();
+        return FailStart();
+    }
     // 9. The title context installs its hooks.
     if (m_TitleContext->Initialise() == 0) return FailStart();
     // 10. The main window; a failure ends the start here.
@@ -405,6 +412,14 @@ std::int16_t VQCEngine::PostOpenPage(VQCPage* page) {
     if (win::PeekMessageA(&msg, g_MainWindow, win::WM_USER + 1, win::WM_USER + 1, win::PM_REMOVE) != 0)
         win::DispatchMessageA(&msg);
     return win::PostMessageA(g_MainWindow, win::WM_USER + 1, 0, reinterpret_cast<win::LPARAM>(page)) != 0 ? 1 : 0;
+}
+
+void VQCEngine::HideCaret(win::HWND window, const VQCRect* rect) {
+    if (m_Caret) m_Caret->HideForDrawing(window, rect);
+}
+
+void VQCEngine::ShowCaret() {
+    if (m_Caret) m_Caret->ShowAfterDrawing();
 }
 
 std::int32_t VQCEngine::GetCaptionHeight() const {

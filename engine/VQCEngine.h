@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/VQCActionQueue.h"
+#include "engine/VQCCaret.h"
 #include "engine/VQCCursorManager.h"
 #include "engine/VQCEventObject.h"
 #include "engine/VQCIdleList.h"
@@ -121,9 +122,10 @@ public:
     void ClosePage(VQCPage* page);
     // Drops every reference the engine and the open pages hold to a page that goes.
     void ForgetPage(const VQCPage* page);
-    // The caret of edit boxes hides while a panel draws over it (none until edit boxes come).
-    void HideCaret() {}
-    void ShowCaret() {}
+    // The caret of edit boxes (null before the start) hides while a panel draws over it.
+    VQCCaret* GetCaret() const { return m_Caret.get(); }
+    void HideCaret(win::HWND window, const VQCRect* rect);
+    void ShowCaret();
 
     // Timers, idle and sound.
     std::int16_t SetTimer(VQCObject* owner, std::int16_t* index, std::uint32_t periodMs);
@@ -229,6 +231,7 @@ private:
     std::int32_t m_BusyCount = 0;
     std::int16_t m_MoviePlaying = 0;
     std::unique_ptr<VQCActionQueue> m_ActionQueue;
+    std::unique_ptr<VQCCaret> m_Caret;
     std::int16_t m_TemplateFlagMode = 0;
     VQCStringObj m_TitleName;
     std::unique_ptr<VQCEngineServices> m_ShellServices;

@@ -162,3 +162,19 @@ std::int32_t VQCEngineShellServices::PageTemplateEdgeWidth(VQCPage* page) {
     VQCTemplate* t = p != nullptr && p->GetPageDefinition() != nullptr ? p->GetPageDefinition()->GetTemplate() : nullptr;
     return t != nullptr ? t->m_FlagWord : 0;
 }
+
+bool VQCEngineShellServices::HasCaret() { return m_Engine.GetCaret() != nullptr; }
+
+void VQCEngineShellServices::CaretWindowDestroyed(win::HWND window) {
+    if (VQCCaret* caret = m_Engine.GetCaret()) caret->OnWindowDestroyed(window);
+}
+
+win::LRESULT VQCEngineShellServices::CaretActivate(win::HWND window) {
+    VQCCaret* caret = m_Engine.GetCaret();
+    return caret != nullptr ? caret->OnActivate(window) : 0;
+}
+
+win::LRESULT VQCEngineShellServices::CaretDestroy(win::HWND window) {
+    VQCCaret* caret = m_Engine.GetCaret();
+    return caret != nullptr ? caret->Destroy(window) : 0;
+}

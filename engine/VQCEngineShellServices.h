@@ -50,6 +50,11 @@ public:
     VQCActionQueue* GetActionQueue() override;
     void ProcessActionQueue() override;
 
+    bool HasCaret() override;
+    void CaretWindowDestroyed(win::HWND window) override;
+    win::LRESULT CaretActivate(win::HWND window) override;
+    win::LRESULT CaretDestroy(win::HWND window) override;
+
     void FireEngineEvent(VQShellEvent event) override;
     void FirePageEvent(VQCPage* page, VQShellEvent event) override;
 

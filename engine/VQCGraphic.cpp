@@ -52,8 +52,8 @@ void PlaceSlate(VQCOffscreenPort& slate, const VQCPoint& at, const VQCPoint& dev
 // Hides the caret over a panel while it draws and shows it again on every way out.
 class CaretHidden {
 public:
-    explicit CaretHidden(VQCEngine* engine) : m_Engine(engine) {
-        if (m_Engine != nullptr) m_Engine->HideCaret();
+    CaretHidden(VQCEngine* engine, win::HWND window, const VQCRect* rect) : m_Engine(engine) {
+        if (m_Engine != nullptr) m_Engine->HideCaret(window, rect);
     }
     ~CaretHidden() {
         if (m_Engine != nullptr) m_Engine->ShowCaret();
@@ -347,7 +347,14 @@ std::int16_t VQCGraphic::DrawContent(VQCPort* target, const VQCRect& r, std::int
 std::int16_t VQCGraphic::Redraw(VQCPort* surface, const VQCRect* rect, std::int16_t flag) {
     if (GetForceScreenPaint() != 0) flag = 0;
     VQCEngine* engine = VQGetEngine();
-    const CaretHidden caret(m_Page != nullptr ? engine : nullptr);
+    // The caret's part of the window: the given rectangle in the page window's coordinates.
+    VQCRect inWindow;
+    if (rect != nullptr && m_Page != nullptr) {
+        inWindow = *rect;
+        inWindow.Offset(m_Rect.left - m_ScrollPos.x, m_Rect.top - m_ScrollPos.y + m_Page->GetCaptionHeight());
+    }
+    const CaretHidden caret(m_Page != nullptr ? engine : nullptr, m_Page != nullptr ? m_Page->GetHwnd() : nullptr,
+                            rect != nullptr ? &inWindow : nullptr);
     VQCRect r = rect != nullptr ? *rect : GetContentRect();
     r.IntersectWith(GetContentRect());
     if (r.IsEmpty() != 0) return 1;

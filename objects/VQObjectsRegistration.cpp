@@ -2,13 +2,17 @@
 
 #include <new>
 
+#include "engine/VQCCaret.h"
 #include "engine/VQCTransparentPanel.h"
 #include "engine/VQCTypeRegistry.h"
 #include "objects/VQCBitmap.h"
+#include "objects/VQCEditBox.h"
+#include "objects/VQCParaText.h"
 
 namespace {
 
 VQCDisplayObject* NewBitmap() { return new (std::nothrow) VQCBitmap; }
+VQCDisplayObject* NewParaText() { return new (std::nothrow) VQCParaText; }
 
 VQCDib PictureOf(VQCDisplayObject* object) {
     auto* bitmap = dynamic_cast<VQCBitmap*>(object);
@@ -19,5 +23,7 @@ VQCDib PictureOf(VQCDisplayObject* object) {
 
 void VQRegisterObjectClasses() {
     VQCTypeRegistry::SetDisplayObjectClass(VQObj::Bitmap, NewBitmap);
+    VQCTypeRegistry::SetDisplayObjectClass(VQObj::ParaText, NewParaText);
     VQSetObjectPictureQuery(PictureOf);
+    VQSetCaretLostHandler(VQEditBoxCaretLost);
 }

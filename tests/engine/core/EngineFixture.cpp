@@ -74,6 +74,21 @@ titlewriter::TitleWriter EngineTest::BasicTitle(titlewriter::TemplateStoreRecord
     return title;
 }
 
+titlewriter::TitleWriter EngineTest::PanelTitle(titlewriter::PanelDefRecord panel, const titlewriter::PanelRecord* data) {
+    titlewriter::TemplateStoreRecord store;
+    titlewriter::TitleWriter title = BasicTitle(&store);
+    titlewriter::PageRecord page;
+    page.pageType = titlewriter::keyword::BASE_PAGE;
+    page.templateId = 1;
+    page.name = title.Str("\\start\\");
+    title.AddPage(page.Bytes());
+    if (data != nullptr) panel.pageData = title.AddPage(titlewriter::PanelDataRecord(panel.panelType, *data));
+    store.templates[0].panels = {panel};
+    store.templates[0].panelIds = {panel.panelId};
+    store.WriteTo(title.Definitions());
+    return title;
+}
+
 void EngineTest::WriteTitle(const titlewriter::TitleWriter& title) { WriteTitleBytes(title.Build()); }
 
 void EngineTest::WriteTitleBytes(const std::vector<std::uint8_t>& bytes) {

@@ -58,6 +58,9 @@ protected:
 
     // A title with a base-page template (id 1) and its start page (reference 0).
     titlewriter::TitleWriter BasicTitle(titlewriter::TemplateStoreRecord* storeOut = nullptr);
+    // A title whose base-page template (id 1) holds `panel`, and its start page (reference 0).
+    // With `data` the panel's record is page data, which the panel definition names.
+    titlewriter::TitleWriter PanelTitle(titlewriter::PanelDefRecord panel, const titlewriter::PanelRecord* data = nullptr);
     void WriteTitle(const titlewriter::TitleWriter& title);
     void WriteTitleBytes(const std::vector<std::uint8_t>& bytes);
     // Makes the engine (compiled data, this context) and starts it.
