@@ -10,10 +10,12 @@
 
 class VQCBitmapFont;
 class VQCCharStyle;
+class VQCParaStyle;
 
 struct VQTextHooks {
-    // The title's character style of an id, or null.
+    // The title's character and paragraph styles of an id, or null.
     std::function<VQCCharStyle*(std::int32_t id)> GetCharStyle;
+    std::function<VQCParaStyle*(std::int32_t id)> GetParaStyle;
     // The title's glyph-strip font of a name (compared without case), or null.
     std::function<VQCBitmapFont*(const char* name)> FindGlyphFont;
     // The name of the strip pair the title holds ("" for none) and the pair itself.

@@ -54,6 +54,7 @@ VQCTitleContext::~VQCTitleContext() {
 std::int16_t VQCTitleContext::Initialise() {
     VQTextHooks& hooks = VQGetTextHooks();
     hooks.GetCharStyle = [this](std::int32_t id) { return m_StyleTable ? m_StyleTable->GetCharStyle(id) : nullptr; };
+    hooks.GetParaStyle = [this](std::int32_t id) { return m_StyleTable ? m_StyleTable->GetParaStyle(id) : nullptr; };
     hooks.FindGlyphFont = [this](const char* name) { return FindGlyphFont(name); };
     hooks.GetGlyphBaseName = [this]() { return m_GlyphBaseName.GetText() != nullptr ? m_GlyphBaseName.GetText() : ""; };
     hooks.GetGlyphBitmap1 = [this]() { return m_GlyphBitmap1; };

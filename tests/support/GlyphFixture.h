@@ -122,6 +122,7 @@ public:
     GlyphSource() {
         VQTextHooks& h = VQGetTextHooks();
         h.GetCharStyle = [this](std::int32_t id) { return styles.GetCharStyle(id); };
+        h.GetParaStyle = [this](std::int32_t id) { return styles.GetParaStyle(id); };
         h.FindGlyphFont = [this](const char* name) -> VQCBitmapFont* {
             for (auto& f : fonts)
                 if (f->GetName() == name) return f.get();
@@ -155,6 +156,15 @@ public:
         s->m_Id = id;
         s->m_Face = face;
         styles.GetCharStyles().AddItem(s);
+        return s;
+    }
+
+    // A paragraph style of character style `charStyle`, added to the styles.
+    VQCParaStyle* AddParaStyle(std::int32_t id, std::int32_t charStyle) {
+        auto* s = new VQCParaStyle;
+        s->m_Id = id;
+        s->m_CharStyleId = charStyle;
+        styles.GetParaStyles().AddItem(s);
         return s;
     }
 

@@ -64,14 +64,6 @@ std::vector<GlyphFontRecord> ReadGlyphTable(const std::string& path) {
     return fonts;
 }
 
-void ShapeMaskRecord::WriteTo(ByteWriter& w) const {
-    w.I16(originX).I16(originY).I16(width).I16(height).I16(rowCount).I16(scale);
-    w.U16(static_cast<std::uint16_t>(runs.size())).I16(orientation);
-    for (std::uint32_t run : runs) {
-        for (int i = 0; i < 4; ++i) w.U8(static_cast<std::uint8_t>(run >> (8 * i)));
-    }
-}
-
 void PostcardCatalogueRecord::WriteTo(ByteWriter& w) const {
     w.U32(picturesPerEntry).U32(countOverride.value_or(static_cast<std::uint32_t>(entries.size()))).U32(mailboxLimit);
     for (const auto& e : entries) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/titlewriter/ByteWriter.h"
+#include "tools/titlewriter/TitleRecords.h"
 
 namespace titlewriter {
 
@@ -78,20 +79,6 @@ void WriteGlyphFonts(ByteWriter& w, const std::vector<GlyphFontRecord>& fonts,
 // The glyph table written by the glyph-strip build step (lines "font NAME HEIGHT", then
 // "CODE X WIDTH" per glyph); empty when the file cannot be read.
 std::vector<GlyphFontRecord> ReadGlyphTable(const std::string& path);
-
-// Eight 16-bit fields, then the run words low byte first.
-struct ShapeMaskRecord {
-    std::int16_t originX = 0;
-    std::int16_t originY = 0;
-    std::int16_t width = 0;
-    std::int16_t height = 0;
-    std::int16_t rowCount = 0;
-    std::int16_t scale = 2;
-    std::int16_t orientation = 1;
-    std::vector<std::uint32_t> runs;
-
-    void WriteTo(ByteWriter& w) const;
-};
 
 struct PostcardEntryRecord {
     std::vector<std::uint32_t> pictures;  // string references, as many as the pictures per entry

@@ -95,6 +95,18 @@ ObjectRecord BitmapObject(const ObjectBaseRecord& base, std::uint32_t pictureNam
     return object;
 }
 
+ObjectRecord ParaTextObject(const ObjectBaseRecord& base, std::int32_t paraStyle, std::string_view text,
+                            std::int16_t autoHeight, std::int32_t lineHeight, std::int32_t kept) {
+    ObjectRecord object;
+    object.type = 4;  // "ParaText"
+    object.base = base;
+    ByteWriter w;
+    w.I32(paraStyle).I32(kept).I32(lineHeight).U32(static_cast<std::uint32_t>(text.size()));
+    w.Bytes(text.data(), text.size()).I16(autoHeight);
+    object.fields = w.Take();
+    return object;
+}
+
 std::vector<std::uint8_t> PanelRecord::Bytes() const {
     ByteWriter w;
     w.U32(panelId).U32(objectCountOverride.value_or(static_cast<std::uint32_t>(objects.size())));

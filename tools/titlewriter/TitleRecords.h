@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -148,6 +149,11 @@ struct ObjectRecord {
 
 // A "Bitmap" object: the base block, then the picture name's string reference.
 ObjectRecord BitmapObject(const ObjectBaseRecord& base, std::uint32_t pictureName);
+
+// A "ParaText" object: the base block, then the paragraph style id, a value whose low byte is
+// kept, the line height, the text's length and bytes, and the auto-height word.
+ObjectRecord ParaTextObject(const ObjectBaseRecord& base, std::int32_t paraStyle, std::string_view text,
+                            std::int16_t autoHeight = 1, std::int32_t lineHeight = -1, std::int32_t kept = 0);
 
 // A panel's own record (what follows its type): panel id, objects, bindings, scope flag 0.
 struct PanelRecord {
