@@ -171,16 +171,16 @@ std::int16_t VQCDisplayObject::SetBoolProperty(std::int32_t id, std::int16_t val
 }
 
 std::int16_t VQCDisplayObject::GetStringProperty(std::int32_t id, VQCStringObj* out) {
-    if (id != kPropName && id != kPropCursor) return VQCEventObject::GetStringProperty(id, out);
     if (const std::int16_t kind = CheckPropertyType(id, kPropertyString); kind != kPropertyOk) return kind;
+    if (id != kPropName && id != kPropCursor) return VQCEventObject::GetStringProperty(id, out);
     if (out == nullptr) return kPropertyBadValue;
     *out = id == kPropName ? VQCStringObj("m_Name") : m_CursorName;
     return kPropertyOk;
 }
 
 std::int16_t VQCDisplayObject::SetStringProperty(std::int32_t id, const VQCStringBase& value) {
-    if (id != kPropName && id != kPropCursor) return VQCEventObject::SetStringProperty(id, value);
     if (const std::int16_t kind = CheckPropertyType(id, kPropertyString); kind != kPropertyOk) return kind;
+    if (id != kPropName && id != kPropCursor) return VQCEventObject::SetStringProperty(id, value);
     if (id == kPropName) return kPropertyReadOnly;
     VQCEngine* engine = VQGetEngine();
     if (engine != nullptr && value.GetText() != nullptr && engine->GetCursorManager().Find(value.GetText()) != nullptr)

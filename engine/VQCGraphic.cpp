@@ -178,16 +178,16 @@ std::int16_t VQCGraphic::SetBoolProperty(std::int32_t id, std::int16_t value) {
 }
 
 std::int16_t VQCGraphic::GetStringProperty(std::int32_t id, VQCStringObj* out) {
-    if (id != kPropName) return VQCEventObject::GetStringProperty(id, out);
     if (const std::int16_t kind = CheckPropertyType(id, kPropertyString); kind != kPropertyOk) return kind;
+    if (id != kPropName) return VQCEventObject::GetStringProperty(id, out);
     if (out == nullptr) return kPropertyBadValue;
     *out = "m_Name";
     return kPropertyOk;
 }
 
 std::int16_t VQCGraphic::SetStringProperty(std::int32_t id, const VQCStringBase& value) {
-    if (id != kPropName) return VQCEventObject::SetStringProperty(id, value);
     if (const std::int16_t kind = CheckPropertyType(id, kPropertyString); kind != kPropertyOk) return kind;
+    if (id != kPropName) return VQCEventObject::SetStringProperty(id, value);
     return kPropertyReadOnly;
 }
 

@@ -30,6 +30,7 @@ constexpr std::int16_t Collage = 20;
 // Panels.
 constexpr std::int16_t Display = 1;
 constexpr std::int16_t ScrollyPanel = 5;
+constexpr std::int16_t SpritePanel = 6;
 constexpr std::int16_t TransparentPanel = 14;
 constexpr std::int16_t LAST_PANEL = 20;
 // Pages.
