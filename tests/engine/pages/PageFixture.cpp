@@ -24,6 +24,11 @@ std::vector<std::string>& Log() {
     return log;
 }
 
+VQCPoint& LastPoint() {
+    static VQCPoint point;
+    return point;
+}
+
 namespace {
 void Note(const std::string& who, const char* what) { Log().push_back(who + ":" + what); }
 }  // namespace
@@ -31,7 +36,10 @@ void Note(const std::string& who, const char* what) { Log().push_back(who + ":" 
 std::int16_t ProbeObject::Draw(VQCPort* surface, const VQCRect& rect) {
     ++draws;
     if (surface == nullptr || surface->GetHDC() == nullptr) return 0;
-    win::HBRUSH brush = win::CreateSolidBrush(win::PALETTEINDEX(static_cast<win::WORD>(GetLinkId())));
+    // The colour of the title palette's entry, as a palette-relative colour.
+    win::PALETTEENTRY e{};
+    win::GetPaletteEntries(VQGetPalette(), static_cast<win::UINT>(GetLinkId()), 1, &e);
+    win::HBRUSH brush = win::CreateSolidBrush(win::PALETTERGB(e.peRed, e.peGreen, e.peBlue));
     win::RECT device{};
     surface->GetState().m_LogicalToDevice.MapRect(rect).ToRECT(device);
     win::FillRect(surface->GetHDC(), &device, brush);
@@ -70,14 +78,17 @@ std::int16_t ProbePanel::Redraw(VQCPort* surface, const VQCRect* rect, std::int1
     return VQCPanel::Redraw(surface, rect, flag);
 }
 std::int16_t ProbePanel::OnMouseDown(const VQCPoint& point) {
+    LastPoint() = point;
     Note(Name(), "down");
     return VQCPanel::OnMouseDown(point);
 }
 std::int16_t ProbePanel::OnMouseUp(const VQCPoint& point) {
+    LastPoint() = point;
     Note(Name(), "up");
     return VQCPanel::OnMouseUp(point);
 }
 std::int16_t ProbePanel::OnMouseMove(const VQCPoint& point) {
+    LastPoint() = point;
     Note(Name(), "move");
     return VQCPanel::OnMouseMove(point);
 }

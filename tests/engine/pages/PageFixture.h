@@ -18,6 +18,8 @@ namespace kw = titlewriter::keyword;
 
 // What the probes saw, in order: "<name>:<event>".
 std::vector<std::string>& Log();
+// The point of the latest press, release or move that reached a probe panel.
+VQCPoint& LastPoint();
 
 // A display object (registered for "Hotspot") that logs its events and fills what it draws
 // with the palette index of its link id. Its name is its object id.
