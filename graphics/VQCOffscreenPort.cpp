@@ -36,6 +36,7 @@ VQCOffscreenPort::VQCOffscreenPort(const VQCDib& dib) { Create(dib, dib.Width(),
 void VQCOffscreenPort::SelectBitmap(const VQCDib& dib) {
     m_Dib = dib;
     m_Previous = VQCDib(static_cast<win::HBITMAP>(win::SelectObject(m_Hdc, dib.GetHandle())), nullptr);
+    m_Selected = m_Previous.IsNull() ? 0 : 1;
 }
 
 void VQCOffscreenPort::Create(const VQCDib& dib, int width, int height, int originX, int originY) {
@@ -75,6 +76,7 @@ VQCOffscreenPort::~VQCOffscreenPort() {
     VQCDCPool::Release(m_Hdc);
     m_Dib = VQCDib();
     m_Previous = VQCDib();
+    m_Selected = 0;
     m_Hdc = nullptr;
 }
 
@@ -94,6 +96,7 @@ void VQCOffscreenPort::AttachDib(const VQCDib& dib) {
         m_Previous = VQCDib();
         m_Owns = 0;
         m_HasBitmap = 0;
+        m_Selected = 0;
     }
     if (dib.IsNull()) return;
     m_Hdc = VQCDCPool::Acquire();

@@ -28,6 +28,10 @@ public:
     VQCDib GetDib() const { return m_Dib; }
     std::int16_t OwnsBitmap() const { return m_Owns; }
     std::int16_t HasBitmap() const { return m_HasBitmap; }
+    // Whether the port's DC holds its bitmap: a bitmap already selected into another DC (a
+    // picture shared by several users) cannot be selected again, and copies from this port
+    // then go through the bits.
+    std::int16_t HoldsBitmap() const { return m_Selected; }
 
 protected:
     win::HPALETTE SelectPaletteSlot(win::HPALETTE palette, std::int16_t forceBackground) override;
@@ -40,6 +44,7 @@ private:
     VQCDib m_Previous;
     std::int16_t m_Owns = 0;
     std::int16_t m_HasBitmap = 0;
+    std::int16_t m_Selected = 0;
 };
 
 // A shared 8 by 8 port kept for the life of the process, for measuring text.

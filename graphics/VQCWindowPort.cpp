@@ -46,16 +46,18 @@ std::int16_t VQCWindowPort::Remap(const VQCRect& rect, const std::int16_t* table
     return CopyFrom(&t, &all, &rect, 0);
 }
 
-std::int16_t VQCWindowPort::CopyTransparentThrough(VQCPort* source, const VQCRect& s, const VQCRect& d) {
+std::int16_t VQCWindowPort::CopyThrough(VQCPort* source, const VQCRect& s, const VQCRect& d,
+                                        std::int16_t transparent) {
     const int w = s.GetWidth();
     const int h = s.GetHeight();
     if (w <= 0 || h <= 0) return 1;
     VQCOffscreenPort t(static_cast<std::int16_t>(w), static_cast<std::int16_t>(h));
     const VQCRect all(0, 0, w, h);
-    // What the window shows under d, then the source over it with its key left out.
-    if (!t.CopyFromWindowPort(this, d, all, 0)) return 0;
-    const std::int16_t drawn = source->IsWindowPort() ? t.CopyFromWindowPort(source, s, all, 1)
-                                                      : t.CopyFromOffscreenPort(source, s, all, 1);
+    // A transparent copy starts from what the window shows under d; the key is left out.
+    if (transparent && !t.CopyFromWindowPort(this, d, all, 0)) return 0;
+    const std::int16_t key = transparent ? 1 : 0;
+    const std::int16_t drawn = source->IsWindowPort() ? t.CopyFromWindowPort(source, s, all, key)
+                                                      : t.CopyFromOffscreenPort(source, s, all, key);
     if (!drawn) return 0;
     return CopyFromOffscreenPort(&t, all, d, 0);
 }
@@ -63,7 +65,7 @@ std::int16_t VQCWindowPort::CopyTransparentThrough(VQCPort* source, const VQCRec
 std::int16_t VQCWindowPort::CopyFromWindowPort(VQCPort* source, const VQCRect& s, const VQCRect& d,
                                                std::int16_t transparent) {
     if (!source || !m_Hdc) return 0;
-    if (transparent) return CopyTransparentThrough(source, s, d);
+    if (transparent) return CopyThrough(source, s, d, 1);
     return win::BitBlt(m_Hdc, d.left, d.top, d.GetWidth(), d.GetHeight(), source->GetHDC(), s.left, s.top,
                        win::SRCCOPY)
                ? 1
@@ -73,7 +75,10 @@ std::int16_t VQCWindowPort::CopyFromWindowPort(VQCPort* source, const VQCRect& s
 std::int16_t VQCWindowPort::CopyFromOffscreenPort(VQCPort* source, const VQCRect& s, const VQCRect& d,
                                                   std::int16_t transparent) {
     if (!source || !m_Hdc) return 0;
-    if (transparent) return CopyTransparentThrough(source, s, d);
+    if (transparent) return CopyThrough(source, s, d, 1);
+    // A shared bitmap held by another DC is copied through its bits.
+    const auto* off = dynamic_cast<const VQCOffscreenPort*>(source);
+    if (off != nullptr && off->HasBitmap() != 0 && off->HoldsBitmap() == 0) return CopyThrough(source, s, d, 0);
     return BlitFromDC(m_Hdc, d.left, d.top, d.GetWidth(), d.GetHeight(), source->GetHDC(), s.left, s.top) ? 1 : 0;
 }
 

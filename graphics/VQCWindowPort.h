@@ -26,8 +26,10 @@ protected:
     win::HPALETTE SelectPaletteSlot(win::HPALETTE palette, std::int16_t forceBackground) override;
 
 private:
-    // A transparent copy into the window through a temporary off-screen port.
-    std::int16_t CopyTransparentThrough(VQCPort* source, const VQCRect& sourceRect, const VQCRect& destRect);
+    // A copy into the window through a temporary off-screen port: a transparent one over what
+    // the window shows, or one from a port whose DC does not hold its bitmap.
+    std::int16_t CopyThrough(VQCPort* source, const VQCRect& sourceRect, const VQCRect& destRect,
+                             std::int16_t transparent);
 
     win::HWND m_Hwnd = nullptr;
 };

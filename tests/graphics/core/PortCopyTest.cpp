@@ -270,5 +270,22 @@ TEST_P(PortCopy, AttachingTheOwnBitmapLetsItOutliveThePort) {
     DeleteObject(kept.GetHandle());
 }
 
+TEST_P(PortCopy, APictureHeldByAnotherPortStillReachesAWindow) {
+    HWND w = MakeWindow(20, 20, 16, 8);
+    VQCOffscreenPort owner(16, 8);
+    FillPattern(owner);
+    // A second port over the same bitmap: its DC cannot take it while the first holds it.
+    VQCOffscreenPort shared(owner.GetDib());
+    EXPECT_EQ(owner.HoldsBitmap(), 1);
+    EXPECT_EQ(shared.HoldsBitmap(), 0);
+    EXPECT_EQ(shared.HasBitmap(), 1);
+    {
+        VQCWindowPort port(w, 0, 0);
+        EXPECT_EQ(port.CopyFrom(&shared, nullptr, nullptr, 0), 1);
+    }
+    EXPECT_EQ(ScreenPixel(20, 20), Pattern(0, 0));
+    EXPECT_EQ(ScreenPixel(20 + 15, 20 + 7), Pattern(15, 7));
+}
+
 }  // namespace
 }  // namespace gfxtest
