@@ -204,7 +204,9 @@ TEST_F(TitleContext, TheProgramsOwnStripsMatchTheirGlyphTable) {
     const win::HBITMAP held = context->GetGlyphBitmap1().GetHandle();
     context->LoadGlyphBitmaps(own.back().name.c_str());
     win::BITMAP bm{};
-    EXPECT_EQ(win::GetObjectA(held, sizeof bm, &bm), 0);
+    const bool gone = win::GetObjectA(held, sizeof bm, &bm) == 0;
+    const bool reused = held == context->GetGlyphBitmap1().GetHandle() || held == context->GetGlyphBitmap2().GetHandle();
+    EXPECT_TRUE(gone || reused) << "the handle is deleted (or taken again by the new pair)";
 }
 
 TEST_F(TitleContext, AFontWithoutStripsGetsThemDrawnAtLoadAndTheTextShows) {
