@@ -28,6 +28,7 @@
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Window.h"
+#include "platform/files/GlobalMemory.h"
 #include "platform/gdi/Cursor.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/resources/Resources.h"
@@ -816,4 +817,21 @@ const std::int16_t* VQCEngine::BuildRemapTable() {
     if (!table || ::BuildRemapTable(VQGetPalette(), kPopupRemapMode, 0, 0, table.get()) == 0) return nullptr;
     m_RemapTable = std::move(table);
     return m_RemapTable.get();
+}
+
+void VQCEngine::GlobalBlockFree::operator()(void* block) const { win::GlobalFree(block); }
+
+win::HGLOBAL VQCEngine::GetHighlightTable(std::int32_t index) {
+    // Remap mode and tint (0x00BBGGRR) of each table: unchanged; every colour but white turned
+    // yellow; multiplied by a warm amber; yellow lightening toward white by brightness; grey.
+    struct Preset {
+        int mode;
+        win::COLORREF tint;
+    };
+    static constexpr Preset kPresets[kHighlightTables] = {
+        {0, 0x000000}, {5, 0x00FFFF}, {1, 0x78C8FF}, {3, 0x00FFFF}, {6, 0x000000}};
+    if (index < 0 || index >= kHighlightTables) return nullptr;
+    auto& table = m_HighlightTables[index];
+    if (!table) table.reset(ComputeRemap(VQGetPalette(), nullptr, kPresets[index].mode, kPresets[index].tint, 0));
+    return table.get();
 }

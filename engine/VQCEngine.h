@@ -177,6 +177,11 @@ public:
     // The popup remap table (256 palette indices), built from the current palette with remap
     // mode 10 on the first request and kept until the engine dies; null when it cannot be made.
     const std::int16_t* BuildRemapTable();
+    // Highlight table `index` (0 to 4) of the hotspots: a remap block of the current palette
+    // (256 entries after a 40-byte header) made on the first request and kept until the engine
+    // dies; null outside 0 to 4 or when it cannot be made.
+    static constexpr int kHighlightTables = 5;
+    win::HGLOBAL GetHighlightTable(std::int32_t index);
     VQCActionQueue* GetActionQueue() const { return m_ActionQueue.get(); }
     // The archive of pictures and animations, or null when archives are off.
     VQCMungeArchive* GetArchive() const { return m_Archive.get(); }
@@ -198,6 +203,10 @@ private:
     std::int16_t m_CompiledData = 0;
     std::int32_t m_PoolCount = 0;
     std::unique_ptr<std::int16_t[]> m_RemapTable;
+    struct GlobalBlockFree {
+        void operator()(void* block) const;
+    };
+    std::unique_ptr<void, GlobalBlockFree> m_HighlightTables[kHighlightTables];
     std::unique_ptr<VQCStringBase[]> m_PoolEntries;
     std::unique_ptr<char[]> m_PoolBlock;
     std::int32_t m_StartIndex = 1;

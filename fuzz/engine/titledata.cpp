@@ -1,52 +1,23 @@
 // Loads arbitrary bytes as the title data file: the head, the string pool, the template store
 // and the offset table, then every page record the table names, on the headless host.
-#include <stdlib.h>
-
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/VQCEngine.h"
 #include "engine/VQCPageDefinition.h"
-#include "foundation/VQCErrors.h"
-#include "foundation/VQCLanguage.h"
-#include "platform/core/Host.h"
-#include "platform/core/HostSettings.h"
-#include "platform/files/Volumes.h"
-#include "platform/host/headless/HeadlessHost.h"
+#include "fuzz/engine/EngineFuzzSetup.h"
 
 namespace {
 
 class Setup {
 public:
-    Setup() {
-        char pattern[] = "/tmp/fuzz_titledata.XXXXXX";
-        if (const char* dir = mkdtemp(pattern)) m_Dir = dir;
-        win::HostSettings settings;
-        settings.host = "headless";
-        settings.home = m_Dir;
-        settings.systemIni = m_Dir + "/win.ini";
-        win::SetHostSettings(settings);
-        win::HeadlessHost::Options options;
-        options.closeAtEnd = false;
-        options.unansweredBoxLimit = 0;  // every box gives up at once
-        win::SetHost(std::make_unique<win::HeadlessHost>(options));
-        win::VolumeTable::Get().Reload();
-        VQSetMainStarted(1);
-        VQSetupLanguageFromVersionBlock();
-        VQCTypeRegistry::Init();
-        m_File = m_Dir + "/qz32.png";
-    }
-    ~Setup() {
-        std::error_code ec;
-        if (!m_Dir.empty()) std::filesystem::remove_all(m_Dir, ec);
-    }
+    Setup() : m_Home("fuzz_titledata"), m_File(m_Home.Dir() + "/qz32.png") {}
     const std::string& File() const { return m_File; }
 
 private:
-    std::string m_Dir;
+    EngineFuzzHome m_Home;
     std::string m_File;
 };
 
