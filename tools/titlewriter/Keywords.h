@@ -22,6 +22,8 @@ constexpr std::int16_t on_open = 3;
 constexpr std::int16_t on_preopen = 4;
 constexpr std::int16_t on_close = 5;
 constexpr std::int16_t on_click = 7;
+constexpr std::int16_t on_rollon = 11;
+constexpr std::int16_t on_rolloff = 12;
 constexpr std::int16_t LAST_EVT = 13;
 // Display objects.
 constexpr std::int16_t Bitmap = 1;

@@ -1,0 +1,185 @@
+#include "ClickFixture.h"
+
+#include <filesystem>
+#include <new>
+
+#include "engine/VQCActionQueue.h"
+#include "engine/VQCEngine.h"
+#include "engine/VQCPage.h"
+#include "engine/VQCPageDefinition.h"
+#include "engine/VQCPanel.h"
+#include "engine/VQCTypeRegistry.h"
+#include "objects/VQObjectsRegistration.h"
+#include "platform/core/MessageQueue.h"
+#include "platform/core/Window.h"
+#include "platform/gdi/Screenshot.h"
+#include "shell/VQSettings.h"
+
+namespace clicktest {
+
+bool FakeSound::playing = false;
+int FakeSound::stops = 0;
+int SoundLikeAction::runs = 0;
+
+std::int16_t SoundLikeAction::Execute() {
+    ++runs;
+    m_Started = true;
+    return 1;
+}
+
+titlewriter::ObjectBaseRecord BaseAt(std::int32_t id, int l, int t, int r, int b, std::uint32_t flags) {
+    titlewriter::ObjectBaseRecord base;
+    base.id = id;
+    base.flags = flags;
+    base.rect = {static_cast<std::int16_t>(l), static_cast<std::int16_t>(t), static_cast<std::int16_t>(r),
+                 static_cast<std::int16_t>(b)};
+    base.bindings = {titlewriter::BindingRecord{kw::on_click, {titlewriter::ActionRecord{kw::Wait, {}}}, {}}};
+    return base;
+}
+
+void ClickTest::SetUp() {
+    EngineTest::SetUp();
+    win::VolumeTable::Get().SetVolumes({HomeDrive()}, 'C');
+    std::filesystem::create_directories(HomeDir() + "/data/room");
+    VQWriteDataPath("C:\\data");
+    FakeSound::playing = false;
+    FakeSound::stops = 0;
+    SoundLikeAction::runs = 0;
+    VQSetMediaStopHooks({[](std::int16_t, bool) {
+                             const bool was = FakeSound::playing;
+                             FakeSound::playing = false;
+                             if (was) ++FakeSound::stops;
+                             return was;
+                         },
+                         [] { return FakeSound::playing; }});
+    VQRegisterObjectClasses();
+    ASSERT_TRUE(VQCTypeRegistry::SetActionClass(VQAct::Wait, []() -> VQCAction* { return new SoundLikeAction; }));
+    m_Store.titleString1 = m_Title.Str("Click test");
+    m_Store.startPages = {0};
+}
+
+void ClickTest::TearDown() {
+    EngineTest::TearDown();
+    VQSetMediaStopHooks({});
+}
+
+void ClickTest::Picture(const std::string& name, int width, int height, const std::vector<std::uint8_t>& pixels) {
+    win::IndexedPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels = pixels;
+    for (int i = 0; i < 256; ++i) {
+        const auto v = static_cast<win::BYTE>(i);
+        picture.palette.push_back(win::PALETTEENTRY{v, v, v, 0});
+    }
+    ASSERT_TRUE(win::WriteIndexedPng(HomeDir() + "/data/room/" + name + ".png", picture));
+}
+
+void ClickTest::FlatPicture(const std::string& name, int width, int height, std::uint8_t index) {
+    Picture(name, width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height), index));
+}
+
+titlewriter::ObjectRecord ClickTest::Backdrop() {
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) pixels.push_back(static_cast<std::uint8_t>(16 + x + y));
+    Picture("back", 64, 48, pixels);
+    titlewriter::ObjectBaseRecord base;
+    base.id = 1;
+    base.rect = {0, 0, 64, 48};
+    base.zOrder = -1;
+    return titlewriter::BitmapObject(base, m_Title.Str("back"));
+}
+
+std::int16_t ClickTest::Start(const std::vector<titlewriter::ObjectRecord>& objects) {
+    titlewriter::TemplateRecord base;
+    base.pageType = kw::BASE_PAGE;
+    base.templateId = 1;
+    titlewriter::PanelDefRecord panel;
+    panel.panelType = kw::ScrollyPanel;
+    panel.panelId = 1;
+    panel.width = 640;
+    panel.height = 460;
+    base.panels.push_back(panel);
+    base.panelIds = {1};
+    m_Store.templates.push_back(base);
+    m_Store.WriteTo(m_Title.Definitions());
+    titlewriter::PanelRecord content;
+    content.panelId = 1;
+    content.objects = objects;
+    titlewriter::PageRecord page;
+    page.pageType = kw::BASE_PAGE;
+    page.templateId = 1;
+    page.name = m_Title.Str("\\room\\");
+    page.AddPanel(kw::ScrollyPanel, content);
+    m_Title.AddPage(page.Bytes());
+    WriteTitle(m_Title);
+    if (StartEngine() == 0) return 0;
+    win::ShowWindow(VQGetMainWindow(), win::SW_SHOWNORMAL);
+    win::UpdateWindow(VQGetMainWindow());
+    Pump();
+    return Panel() != nullptr ? 1 : 0;
+}
+
+VQCGraphic* ClickTest::Panel() {
+    VQCPage* page = Engine() != nullptr ? Engine()->GetFirstOpenPage() : nullptr;
+    VQCPageDefinition* definition = page != nullptr ? page->GetPageDefinition() : nullptr;
+    return definition != nullptr ? definition->GetPanels().First() : nullptr;
+}
+
+VQCDisplayObject* ClickTest::Object(std::int32_t id) {
+    VQCGraphic* panel = Panel();
+    return panel != nullptr ? panel->FindObject(id) : nullptr;
+}
+
+void ClickTest::Press(int x, int y) {
+    Engine()->GetFirstOpenPage()->OnMouseDown(VQCPoint(x, y));
+    Pump();
+}
+
+void ClickTest::Move(int x, int y) {
+    Engine()->GetFirstOpenPage()->OnMouseMove(VQCPoint(x, y));
+    Pump();
+}
+
+void ClickTest::Release(int x, int y) {
+    Engine()->GetFirstOpenPage()->OnMouseUp(VQCPoint(x, y));
+    Pump();
+}
+
+void ClickTest::Pump() {
+    win::MSG msg{};
+    for (int i = 0; i < 10000 && win::PeekMessageA(&msg, nullptr, 0, 0, win::PM_REMOVE); ++i) {
+        win::TranslateMessage(&msg);
+        win::DispatchMessageA(&msg);
+    }
+}
+
+void ClickTest::Wait(std::uint32_t ms) {
+    for (std::uint32_t passed = 0; passed < ms; passed += 100) {
+        AdvanceClock(100);
+        Pump();
+    }
+}
+
+std::uint8_t ClickTest::ScreenAt(int x, int y) {
+    win::POINT pt{x, y};
+    win::ClientToScreen(VQGetMainWindow(), &pt);
+    const win::IndexedPicture screen = win::CaptureScreen();
+    if (pt.x < 0 || pt.y < 0 || pt.x >= screen.width || pt.y >= screen.height) return 0;
+    return screen.pixels[static_cast<std::size_t>(pt.y * screen.width + pt.x)];
+}
+
+std::string ClickTest::Cursor() {
+    const VQCNamedCursor* current = Engine()->GetCursorManager().GetCurrent();
+    return current != nullptr ? std::string(current->m_Name.GetText()) : std::string();
+}
+
+int ClickTest::TimersOf(const VQCObject* object) {
+    int n = 0;
+    for (int i = 0; i < VQCEngine::kTimerSlots; ++i)
+        if (Engine()->GetTimerSlot(i).m_InUse != 0 && Engine()->GetTimerSlot(i).m_Owner == object) ++n;
+    return n;
+}
+
+}  // namespace clicktest
