@@ -22,18 +22,18 @@ VQCButton::~VQCButton() { VQCButton::Unrealize(); }
 std::int16_t VQCButton::Realize() {
     Unrealize();
     if (m_UpName.IsEmpty() != 0 || m_DownName.IsEmpty() != 0) return 1;
-    // A picture that cannot be had is reported once, not again on every move and draw.
+    // A picture that cannot be had is reported once, not again on every move and draw, nor
+    // from the cursor refresh that the report's box causes while the pictures load.
+    m_LoadFailed = true;
     m_Up = LoadBitmap(m_UpName.GetText());
-    m_LoadFailed = m_Up.IsNull();
-    if (m_LoadFailed) return 0;
+    if (m_Up.IsNull()) return 0;
     m_Down = LoadBitmap(m_DownName.GetText());
-    m_LoadFailed = m_Down.IsNull();
-    if (m_LoadFailed) return 0;
+    if (m_Down.IsNull()) return 0;
     if (m_DisabledName.IsEmpty() == 0) {
         m_Disabled = LoadBitmap(m_DisabledName.GetText());
-        m_LoadFailed = m_Disabled.IsNull();
-        if (m_LoadFailed) return 0;
+        if (m_Disabled.IsNull()) return 0;
     }
+    m_LoadFailed = false;
     if (m_InitialState == 1) Disable(0);
     return 1;
 }

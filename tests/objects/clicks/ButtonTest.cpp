@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ClickFixture.h"
+#include "foundation/VQCErrors.h"
 #include "objects/VQCButton.h"
 
 namespace clicktest {
@@ -152,17 +153,27 @@ TEST_F(ButtonTest, AButtonWithoutPictureNamesRealizesDrawsNothingAndRaisesNothin
 }
 
 TEST_F(ButtonTest, APictureThatCannotBeLoadedFailsRealizeAndIsReportedOnce) {
+    VQSetLogging(false);  // reports show as boxes, to be counted
     ASSERT_EQ(Start({Record().Object()}), 1);
     std::filesystem::remove(HomeDir() + "/data/room/down.png");
-    const std::size_t before = Boxes().size();
+    std::size_t boxes = Boxes().size();
     EXPECT_EQ(Button()->Realize(), 0);
-    EXPECT_EQ(Boxes().size(), before + 1);
+    EXPECT_EQ(Boxes().size(), ++boxes);
     EXPECT_FALSE(Button()->GetUpBitmap().IsNull()) << "the pictures loaded before the failure stay";
     EXPECT_TRUE(Button()->GetDownBitmap().IsNull());
-    const std::size_t afterRealize = Boxes().size();
+
+    std::filesystem::remove(HomeDir() + "/data/room/up.png");
+    Button()->Unrealize();
+    Play("move 103 103\n");  // the cursor over the button loads its pictures
+    EXPECT_EQ(Boxes().size(), ++boxes);
+    EXPECT_TRUE(Button()->GetUpBitmap().IsNull());
     for (int i = 0; i < 5; ++i) Move(101 + i % 3, 102);
+    Press(103, 103);
+    Release(103, 103);
     Button()->Draw(nullptr, Button()->GetObjectRect());
-    EXPECT_EQ(Boxes().size(), afterRealize) << "moves and draws do not report it again";
+    EXPECT_EQ(Boxes().size(), boxes) << "moves, presses and draws do not report it again";
+    EXPECT_EQ(Button()->Realize(), 0) << "asked for again, it tries again";
+    EXPECT_EQ(Boxes().size(), ++boxes);
 }
 
 TEST_F(ButtonTest, TheTransparentWordOfTheButtonIsItsOwn) {

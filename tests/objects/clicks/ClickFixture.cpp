@@ -7,13 +7,9 @@
 #include "engine/VQCEngine.h"
 #include "engine/VQCPage.h"
 #include "engine/VQCPageDefinition.h"
-#include "engine/VQCPanel.h"
 #include "engine/VQCTypeRegistry.h"
 #include "objects/VQObjectsRegistration.h"
-#include "platform/core/MessageQueue.h"
-#include "platform/core/Window.h"
 #include "platform/gdi/Screenshot.h"
-#include "shell/VQSettings.h"
 
 namespace clicktest {
 
@@ -38,10 +34,8 @@ titlewriter::ObjectBaseRecord BaseAt(std::int32_t id, int l, int t, int r, int b
 }
 
 void ClickTest::SetUp() {
-    EngineTest::SetUp();
-    win::VolumeTable::Get().SetVolumes({HomeDrive()}, 'C');
+    PageTest::SetUp();
     std::filesystem::create_directories(HomeDir() + "/data/room");
-    VQWriteDataPath("C:\\data");
     FakeSound::playing = false;
     FakeSound::stops = 0;
     SoundLikeAction::runs = 0;
@@ -54,12 +48,10 @@ void ClickTest::SetUp() {
                          [] { return FakeSound::playing; }});
     VQRegisterObjectClasses();
     ASSERT_TRUE(VQCTypeRegistry::SetActionClass(VQAct::Wait, []() -> VQCAction* { return new SoundLikeAction; }));
-    m_Store.titleString1 = m_Title.Str("Click test");
-    m_Store.startPages = {0};
 }
 
 void ClickTest::TearDown() {
-    EngineTest::TearDown();
+    PageTest::TearDown();
     VQSetMediaStopHooks({});
 }
 
@@ -92,32 +84,12 @@ titlewriter::ObjectRecord ClickTest::Backdrop() {
 }
 
 std::int16_t ClickTest::Start(const std::vector<titlewriter::ObjectRecord>& objects) {
-    titlewriter::TemplateRecord base;
-    base.pageType = kw::BASE_PAGE;
-    base.templateId = 1;
-    titlewriter::PanelDefRecord panel;
-    panel.panelType = kw::ScrollyPanel;
-    panel.panelId = 1;
-    panel.width = 640;
-    panel.height = 460;
-    base.panels.push_back(panel);
-    base.panelIds = {1};
-    m_Store.templates.push_back(base);
-    m_Store.WriteTo(m_Title.Definitions());
+    Template(1, kw::BASE_PAGE).panels = {pagetest::PanelDef(kw::ScrollyPanel, 1, 0, 0, 640, 460)};
     titlewriter::PanelRecord content;
     content.panelId = 1;
     content.objects = objects;
-    titlewriter::PageRecord page;
-    page.pageType = kw::BASE_PAGE;
-    page.templateId = 1;
-    page.name = m_Title.Str("\\room\\");
-    page.AddPanel(kw::ScrollyPanel, content);
-    m_Title.AddPage(page.Bytes());
-    WriteTitle(m_Title);
-    if (StartEngine() == 0) return 0;
-    win::ShowWindow(VQGetMainWindow(), win::SW_SHOWNORMAL);
-    win::UpdateWindow(VQGetMainWindow());
-    Pump();
+    AddPage(1, kw::BASE_PAGE, "room", {{kw::ScrollyPanel, content}});
+    if (PageTest::Start() == 0) return 0;
     return Panel() != nullptr ? 1 : 0;
 }
 
@@ -147,27 +119,11 @@ void ClickTest::Release(int x, int y) {
     Pump();
 }
 
-void ClickTest::Pump() {
-    win::MSG msg{};
-    for (int i = 0; i < 10000 && win::PeekMessageA(&msg, nullptr, 0, 0, win::PM_REMOVE); ++i) {
-        win::TranslateMessage(&msg);
-        win::DispatchMessageA(&msg);
-    }
-}
-
 void ClickTest::Wait(std::uint32_t ms) {
     for (std::uint32_t passed = 0; passed < ms; passed += 100) {
         AdvanceClock(100);
         Pump();
     }
-}
-
-std::uint8_t ClickTest::ScreenAt(int x, int y) {
-    win::POINT pt{x, y};
-    win::ClientToScreen(VQGetMainWindow(), &pt);
-    const win::IndexedPicture screen = win::CaptureScreen();
-    if (pt.x < 0 || pt.y < 0 || pt.x >= screen.width || pt.y >= screen.height) return 0;
-    return screen.pixels[static_cast<std::size_t>(pt.y * screen.width + pt.x)];
 }
 
 std::string ClickTest::Cursor() {

@@ -1,14 +1,14 @@
-// Tests of clickable objects: an engine started on a title with one base page whose scrolling
-// panel (id 1, at the main window's origin, 640 x 460, so content points are client points)
-// holds the objects the test writes, with pictures written to the data folder, a sound the
-// test turns on and off in place of the shared media, and a counted on_click action.
+// Tests of clickable objects: the page tests' engine on a title with one base page "room" whose
+// scrolling panel (id 1, at the main window's origin, 640 x 460, so content points are client
+// points) holds the objects the test writes, pictures written to the page's folder, a sound
+// the test turns on and off in place of the shared media, and a counted on_click action.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "PageFixture.h"
 #include "engine/VQCAction.h"
 #include "engine/VQCDisplayObject.h"
 #include "engine/VQCGraphic.h"
@@ -43,7 +43,7 @@ private:
 // A base block at a rectangle whose on_click runs one SoundLikeAction.
 titlewriter::ObjectBaseRecord BaseAt(std::int32_t id, int l, int t, int r, int b, std::uint32_t flags = 0);
 
-class ClickTest : public enginetest::EngineTest {
+class ClickTest : public pagetest::PageTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -69,18 +69,12 @@ protected:
     void Press(int x, int y);
     void Move(int x, int y);
     void Release(int x, int y);
-    // Dispatches what is waiting, without waiting.
-    void Pump();
     // Lets `ms` of virtual time pass in 100 ms steps, serving timers.
     void Wait(std::uint32_t ms);
-    std::uint8_t ScreenAt(int x, int y);
     // The name of the engine's current cursor ("" for none).
     std::string Cursor();
     // Engine timer slots this object holds.
     int TimersOf(const VQCObject* object);
-
-    titlewriter::TitleWriter m_Title;
-    titlewriter::TemplateStoreRecord m_Store;
 };
 
 }  // namespace clicktest

@@ -1,4 +1,6 @@
-# Click tests start the engine on titles they write, with the engine tests' fixture.
+# Click tests run on the page tests' fixture.
 target_link_libraries(${test_target} PRIVATE titlewriter)
-target_sources(${test_target} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../engine/core/EngineFixture.cpp)
-target_include_directories(${test_target} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../engine/core)
+target_sources(${test_target} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../engine/core/EngineFixture.cpp
+                                      ${CMAKE_CURRENT_LIST_DIR}/../../engine/pages/PageFixture.cpp)
+target_include_directories(${test_target} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../engine/core
+                                                  ${CMAKE_CURRENT_LIST_DIR}/../../engine/pages)

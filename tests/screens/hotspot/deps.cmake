@@ -1,6 +1,4 @@
-# The title's hotspot is tested on the click tests' page, with the engine tests' fixture.
-target_link_libraries(${test_target} PRIVATE titlewriter)
-target_sources(${test_target} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../objects/clicks/ClickFixture.cpp
-                                      ${CMAKE_CURRENT_LIST_DIR}/../../engine/core/EngineFixture.cpp)
-target_include_directories(${test_target} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../objects/clicks
-                                                  ${CMAKE_CURRENT_LIST_DIR}/../../engine/core)
+# The title's hotspot is tested on the click tests' page.
+include(${CMAKE_CURRENT_LIST_DIR}/../../objects/clicks/deps.cmake)
+target_sources(${test_target} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../objects/clicks/ClickFixture.cpp)
+target_include_directories(${test_target} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../objects/clicks)
