@@ -51,7 +51,7 @@ public:
 
 private:
     Function m_Function;
-    void* m_Data;
+    [[maybe_unused]] void* m_Data;
 };
 
 // Makes a derived key from a key; by default a copy of the key with its derived key.

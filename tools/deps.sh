@@ -2,6 +2,8 @@
 QZ32_PACKAGES="build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 libsdl2-dev libfreetype-dev libpng-dev zlib1g-dev fonts-liberation"
 QZ32_TEST_PACKAGES="xvfb xauth sox imagemagick python3-dbf python3-dbfread libgif-dev"
+# Only tools/fuzz.sh needs these: clang and its libFuzzer runtime.
+QZ32_FUZZ_PACKAGES="clang libclang-rt-14-dev"
 
 qz32_install() {
     local missing=()

@@ -19,8 +19,6 @@ using namespace detail;
 
 namespace {
 
-constexpr std::uintptr_t kAtomLimit = 0x10000;
-
 std::shared_ptr<WindowClass> FindClass(LPCSTR name) {
     if (!name) return nullptr;
     for (auto& c : S().classes) {

@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::size_t kChunkFrames = 1024;
 constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
-constexpr std::uint64_t kOne = std::uint64_t{1} << 32;
 
 // 0 is silence; 0xFFFF passes the sample unchanged.
 std::int32_t Gain(DWORD level) { return level == 0 ? 0 : static_cast<std::int32_t>(level) + 1; }
