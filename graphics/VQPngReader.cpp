@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -33,6 +34,17 @@ struct PngRead {
 };
 
 void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+// libpng allocates the length a text or other chunk gives before reading it, so that 12 bytes
+// of a file could ask for 2 GB (its own chunk limit does not cover them). No allocation of a
+// picture within the size limits comes near 8 MB: larger ones fail, which libpng reports as
+// an error of the file.
+constexpr png_alloc_size_t kMaxAllocation = 8 << 20;
+
+png_voidp PngAllocate(png_structp, png_alloc_size_t size) {
+    return size <= kMaxAllocation ? std::malloc(size) : nullptr;
+}
+void PngRelease(png_structp, png_voidp p) { std::free(p); }
 void PngWarning(png_structp, png_const_charp) {}
 
 constexpr std::size_t kReadBuffer = 64 * 1024;
@@ -133,7 +145,7 @@ int ReadPngFile(win::HFILE file, const char*, VQCDib& out) {
     r.file = file;
     r.buffer.reset(new (std::nothrow) std::uint8_t[kReadBuffer]);
     if (!r.buffer) return kPngNoMemory;
-    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, PngError, PngWarning);
+    r.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &r, PngError, PngWarning, nullptr, PngAllocate, PngRelease);
     if (!r.png) return kPngNoMemory;
     r.info = png_create_info_struct(r.png);
     if (!r.info) {

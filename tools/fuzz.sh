@@ -52,7 +52,7 @@ run_one() {
     mkdir -p "$seeds" "$work"
     # New inputs go to the working corpus; the kept corpus seeds it.
     "$bin" "$work" "$seeds" -max_total_time="$seconds" -max_len="$maxlen" -timeout="$timeout" \
-        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$seeds/" >"$logs/$t.log" 2>&1 || true
+        -rss_limit_mb=2048 -malloc_limit_mb=512 -print_final_stats=1 -artifact_prefix="$seeds/" >"$logs/$t.log" 2>&1 || true
     # Only inputs that add coverage join the kept corpus.
     "$bin" -merge=1 -max_len="$maxlen" -timeout="$timeout" "$seeds" "$work" >"$logs/$t.merge.log" 2>&1 || true
 }
