@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -179,7 +180,16 @@ TEST_F(Bitmaps, APictureFileThatCannotBeReadIsReportedWithTheFreeMemory) {
     ASSERT_EQ(Boxes().size(), 1u);
     const std::string text = Boxes().back().text;
     EXPECT_NE(text.find("bad.dib"), std::string::npos) << text;
-    EXPECT_NE(text.find(std::to_string(VQGetAvailableMemoryKB()) + "k free"), std::string::npos) << text;
+    // The figure is the machine's free memory when the box was made, which other processes
+    // change from moment to moment: it is compared with a reading taken now, within 5 %.
+    const std::size_t at = text.find("k free");
+    ASSERT_NE(at, std::string::npos) << text;
+    std::size_t begin = at;
+    while (begin > 0 && std::isdigit(static_cast<unsigned char>(text[begin - 1]))) --begin;
+    ASSERT_LT(begin, at) << text;
+    const double shown = std::stod(text.substr(begin, at - begin));
+    const double now = VQGetAvailableMemoryKB();
+    EXPECT_NEAR(shown, now, now * 0.05) << text;
 }
 
 TEST_F(Bitmaps, APictureThatCannotBeLoadedFailsItsPage) {
