@@ -9,6 +9,7 @@ namespace titlewriter::keyword {
 // Actions.
 constexpr std::int16_t CHANGEPAGE = 1;
 constexpr std::int16_t OPENPAGE = 2;
+constexpr std::int16_t Command = 8;
 constexpr std::int16_t PLAYWAVE = 11;
 constexpr std::int16_t Wait = 14;
 constexpr std::int16_t ClosePage = 15;

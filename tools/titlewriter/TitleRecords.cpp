@@ -44,7 +44,12 @@ void TemplateRecord::WriteTo(ByteWriter& w) const {
 }
 
 void ScriptGlobalsRecord::WriteTo(ByteWriter& w) const {
-    w.U32(0).U32(0).U32(0);
+    w.U32(static_cast<std::uint32_t>(systemVariables.size()));
+    for (const ScriptVariableRecord& v : systemVariables) v.WriteTo(w);
+    w.U32(static_cast<std::uint32_t>(globalVariables.size()));
+    for (const ScriptVariableRecord& v : globalVariables) v.WriteTo(w);
+    w.U32(static_cast<std::uint32_t>(functions.size()));
+    for (const ScriptFunctionRecord& f : functions) f.WriteTo(w);
     w.U32(static_cast<std::uint32_t>(builtins.size()));
     for (const auto& [id, code] : builtins) w.I32(id).I32(code);
 }
@@ -76,7 +81,7 @@ void ObjectBaseRecord::WriteTo(ByteWriter& w) const {
     if ((flags & kObjectPolyRegion) != 0) mask.WriteTo(w);
     w.I16(transparent);
     WriteBindings(w, bindings);
-    w.I16(0);  // no script scope
+    WriteScopeBlock(w, scope);
 }
 
 void ObjectRecord::WriteTo(ByteWriter& w) const {
@@ -112,7 +117,7 @@ std::vector<std::uint8_t> PanelRecord::Bytes() const {
     w.U32(panelId).U32(objectCountOverride.value_or(static_cast<std::uint32_t>(objects.size())));
     for (const ObjectRecord& o : objects) o.WriteTo(w);
     WriteBindings(w, bindings);
-    w.I16(0);  // no script scope
+    WriteScopeBlock(w, scope);
     return w.Take();
 }
 
@@ -125,7 +130,7 @@ std::vector<std::uint8_t> PanelDataRecord(std::int16_t panelType, const PanelRec
 std::vector<std::uint8_t> PageRecord::Bytes() const {
     ByteWriter w;
     w.I16(pageType).U32(templateId).I16(x).I16(y).U32(name);
-    w.I16(0);  // no script scope
+    WriteScopeBlock(w, scope);
     w.U32(static_cast<std::uint32_t>(panels.size()));
     for (const auto& [type, record] : panels) w.I16(type).Bytes(record);
     WriteBindings(w, bindings);

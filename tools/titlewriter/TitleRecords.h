@@ -10,16 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "tools/titlewriter/ActionRecord.h"
 #include "tools/titlewriter/ByteWriter.h"
+#include "tools/titlewriter/ScriptRecords.h"
 
 namespace titlewriter {
-
-// One action: its type number, then the class's own fields as they stand (records carry no
-// length, so the bytes must be exactly what the class reads).
-struct ActionRecord {
-    std::int16_t type = 0;
-    std::vector<std::uint8_t> fields;
-};
 
 // The two page-opening actions (OPENPAGE, OpenAsChildOfPrev): a page reference and an
 // open-effect index.
@@ -74,9 +69,12 @@ struct TemplateRecord {
     void WriteTo(ByteWriter& w) const;
 };
 
-// The script globals: the variables of scopes 0 and 1 and the functions of scope 1 (empty
-// lists), then the built-in table of (function id, built-in code) pairs.
+// The script globals: the variables of scopes 0 (system) and 1 (global), the functions of
+// scope 1, then the built-in table of (function id, built-in code) pairs.
 struct ScriptGlobalsRecord {
+    std::vector<ScriptVariableRecord> systemVariables;
+    std::vector<ScriptVariableRecord> globalVariables;
+    std::vector<ScriptFunctionRecord> functions;
     std::vector<std::pair<std::int32_t, std::int32_t>> builtins;
 
     void WriteTo(ByteWriter& w) const;
@@ -122,7 +120,7 @@ constexpr std::uint32_t kObjectFixedPosition = 0x200;
 constexpr std::uint32_t kObjectPolyRegion = 0x800;
 
 // The base block every display-object record starts with. The rectangle is written unless
-// the flags have NoRectScrunge, the mask when they have PolyRegion; the scope flag is 0.
+// the flags have NoRectScrunge, the mask when they have PolyRegion; the scope block ends it.
 struct ObjectBaseRecord {
     std::int32_t id = 0;
     std::int32_t linkId = 0;
@@ -134,6 +132,7 @@ struct ObjectBaseRecord {
     ShapeMaskRecord mask;
     std::int16_t transparent = 0;
     std::vector<BindingRecord> bindings;
+    std::optional<ScriptScopeRecord> scope;
 
     void WriteTo(ByteWriter& w) const;
 };
@@ -155,11 +154,12 @@ ObjectRecord BitmapObject(const ObjectBaseRecord& base, std::uint32_t pictureNam
 ObjectRecord ParaTextObject(const ObjectBaseRecord& base, std::int32_t paraStyle, std::string_view text,
                             std::int16_t autoHeight = 1, std::int32_t lineHeight = -1, std::int32_t kept = 0);
 
-// A panel's own record (what follows its type): panel id, objects, bindings, scope flag 0.
+// A panel's own record (what follows its type): panel id, objects, bindings, scope block.
 struct PanelRecord {
     std::uint32_t panelId = 0;
     std::vector<ObjectRecord> objects;
     std::vector<BindingRecord> bindings;
+    std::optional<ScriptScopeRecord> scope;
     std::optional<std::uint32_t> objectCountOverride;
 
     std::vector<std::uint8_t> Bytes() const;
@@ -169,14 +169,15 @@ struct PanelRecord {
 // type, then the panel's record.
 std::vector<std::uint8_t> PanelDataRecord(std::int16_t panelType, const PanelRecord& panel);
 
-// A page record of the page data. The scope block is written with its present flag 0; panels
-// are written as their type and record bytes.
+// A page record of the page data, with its scope block; panels are written as their type and
+// record bytes.
 struct PageRecord {
     std::int16_t pageType = 0;
     std::uint32_t templateId = 0;
     std::int16_t x = 0;
     std::int16_t y = 0;
     std::uint32_t name = 0;
+    std::optional<ScriptScopeRecord> scope;
     std::vector<std::pair<std::int16_t, std::vector<std::uint8_t>>> panels;
     std::vector<BindingRecord> bindings;
     // Appends a panel of `type` with its record.
