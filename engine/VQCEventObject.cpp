@@ -23,7 +23,7 @@ VQCEventObject::~VQCEventObject() {
     if (m_Scope != nullptr) {
         VQCScriptScopeBase* scope = m_Scope;
         m_Scope = nullptr;
-        if (VQCScriptScopeList::Get().Remove(scope) == 0) delete scope;
+        if (!VQCScriptScopeList::Exists() || VQCScriptScopeList::Get().Remove(scope) == 0) delete scope;
     }
 }
 

@@ -1,3 +1,11 @@
 #include "sprites/VQSpritesRegistration.h"
 
-void VQRegisterSpriteClasses() {}
+#include <new>
+
+#include "engine/VQCTypeId.h"
+#include "engine/VQCTypeRegistry.h"
+#include "sprites/VQCCommandAction.h"
+
+void VQRegisterSpriteClasses() {
+    VQCTypeRegistry::SetActionClass(VQAct::Command, []() -> VQCAction* { return new (std::nothrow) VQCCommandAction; });
+}

@@ -4,6 +4,7 @@
 #include "screens/VQScreensRegistration.h"
 #include "shell/VQDataLocation.h"
 #include "shell/VQFileAccess.h"
+#include "sprites/VQScriptSystem.h"
 #include "sprites/VQSpritesRegistration.h"
 #include "title/VQTitleRegistration.h"
 
@@ -18,4 +19,5 @@ void VQSetUpLibraries() {
     // the engine that exists at the time.
     VQInstallFileAccessHooks();      // shell: quitting, the retrying open, the file chooser
     VQInstallDataLocationHooks();    // shell: the CD-ROM steps of a failed open, the archive's data path
+    VQInstallScriptSystem();         // sprites: script scopes, the title's script globals
 }

@@ -1,6 +1,8 @@
 #include "EngineFixture.h"
 
 #include "engine/VQCActionQueue.h"
+#include "engine/VQCScriptScopes.h"
+#include "foundation/VQCInStream.h"
 #include "foundation/VQCErrors.h"
 #include "foundation/VQCLanguage.h"
 #include "platform/core/MessageQueue.h"
@@ -12,6 +14,34 @@
 namespace enginetest {
 
 std::vector<const HeldAction*> HeldAction::started;
+
+namespace {
+
+// The engine's tests stand below the script system: their titles carry empty script data,
+// which these read.
+bool ReadEmptyCount(VQCInStream& stream) {
+    std::uint32_t count = 0;
+    stream >> count;
+    return !stream.fail() && count == 0;
+}
+
+class EmptyScope : public VQCScriptScopeBase {
+public:
+    std::int16_t Load(VQCInStream& stream) override { return ReadEmptyCount(stream) && ReadEmptyCount(stream) ? 1 : 0; }
+};
+
+std::int16_t ReadEmptyGlobals(VQCInStream& stream) {
+    if (!ReadEmptyCount(stream) || !ReadEmptyCount(stream) || !ReadEmptyCount(stream)) return 0;
+    std::uint32_t count = 0;
+    if (!stream.ReadCount(count, 8)) return 0;
+    for (std::uint32_t i = 0; i < 2 * count; ++i) {
+        std::int32_t word = 0;
+        stream >> word;
+    }
+    return stream.fail() ? 0 : 1;
+}
+
+}  // namespace
 
 void HeldAction::CopyFrom(const VQCAction& source) {
     VQCAction::CopyFrom(source);
@@ -33,6 +63,8 @@ void EngineTest::SetUp() {
     VQSetMainStarted(1);
     VQSetupLanguageFromVersionBlock();
     VQCTypeRegistry::Init();
+    VQSetScriptScopeCreator([]() -> VQCScriptScopeBase* { return new EmptyScope; });
+    VQSetScriptGlobalsReader(ReadEmptyGlobals);
     HeldAction::started.clear();
     VQCStartupInfo info{nullptr, nullptr, nullptr};
     m_ClassesRegistered = VQRegisterWindowClasses(info) != 0;
