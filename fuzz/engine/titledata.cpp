@@ -8,12 +8,13 @@
 #include "engine/VQCEngine.h"
 #include "engine/VQCPageDefinition.h"
 #include "fuzz/engine/EngineFuzzSetup.h"
+#include "sprites/VQScriptSystem.h"
 
 namespace {
 
 class Setup {
 public:
-    Setup() : m_Home("fuzz_titledata"), m_File(m_Home.Dir() + "/qz32.png") {}
+    Setup() : m_Home("fuzz_titledata"), m_File(m_Home.Dir() + "/qz32.png") { VQInstallScriptSystem(); }
     const std::string& File() const { return m_File; }
 
 private:

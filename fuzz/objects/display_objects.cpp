@@ -25,6 +25,7 @@
 #include "shell/VQCApplication.h"
 #include "shell/VQSettings.h"
 #include "shell/VQWindowClasses.h"
+#include "sprites/VQScriptSystem.h"
 #include "tools/fuzzseeds/DisplayObjectFuzzTitle.h"
 
 namespace {
@@ -64,6 +65,7 @@ public:
         win::VolumeTable::Get().SetVolumes({c}, 'C');
         VQRegisterObjectClasses();
         VQRegisterScreenClasses();
+        VQInstallScriptSystem();
         VQCStartupInfo info{nullptr, nullptr, nullptr};
         VQRegisterWindowClasses(info);
         // Bindings stay loaded but post nothing: the target is about the objects.

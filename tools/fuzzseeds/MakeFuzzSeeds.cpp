@@ -1,6 +1,6 @@
 // Writes the seed corpus of the fuzz targets that run on written titles into a corpus folder
 // (fuzz/corpus): display_objects/<name>.bin, each the object's keyword number in one byte and
-// then its record after the type.
+// then its record after the type; script/<name>.bin, each a scope block and a procedure.
 #include <cstdio>
 #include <array>
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/fuzzseeds/DisplayObjectFuzzTitle.h"
+#include "tools/fuzzseeds/ScriptFuzzSeeds.h"
 #include "tools/titlewriter/Keywords.h"
 #include "tools/titlewriter/ObjectRecords.h"
 
@@ -116,6 +117,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot write %s\n", (dir / name).string().c_str());
             return 1;
         }
+    }
+    if (!fuzzseeds::WriteScriptSeeds((std::filesystem::path(argv[1]) / "script").string())) {
+        std::fprintf(stderr, "cannot write the script seeds\n");
+        return 1;
     }
     return 0;
 }
