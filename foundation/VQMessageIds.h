@@ -53,6 +53,8 @@ constexpr int kMsgCreateDataVersionFile = 1220;
 constexpr int kMsgCreatePageVersionFile = 1221;
 constexpr int kMsgWrongCountry = 1251;
 constexpr int kMsgWrongVersion = 1266;
+constexpr int kMsgScriptNoType = 1401;          // "Arg has no type set"
+constexpr int kMsgScriptBadOperand = 1409;      // "Bad operand for %s, %d"
 constexpr int kMsgDamagedTitle = 5410;
 constexpr int kMsgDamagedArchive = 5411;
 

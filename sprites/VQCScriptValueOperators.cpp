@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/VQCErrors.h"
+#include "foundation/VQMessageIds.h"
 #include "sprites/VQCScriptValue.h"
 #include "sprites/VQCScriptVariable.h"
 

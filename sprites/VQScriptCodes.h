@@ -77,7 +77,3 @@ constexpr std::int32_t kStatementLoopJump = 11;
 // Condition kinds.
 constexpr std::int16_t kConditionTruth = 1;
 constexpr std::int16_t kConditionSuccess = 2;
-
-// Messages of the operators.
-constexpr int kMsgScriptNoType = 1401;
-constexpr int kMsgScriptBadOperand = 1409;

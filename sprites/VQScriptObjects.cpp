@@ -1,17 +1,11 @@
 #include "sprites/VQScriptObjects.h"
 
+#include "engine/VQCDisplayObject.h"
 #include "engine/VQCEngine.h"
 #include "engine/VQCEventObject.h"
-#include "engine/VQCPageStandIns.h"
-
-namespace {
-
-VQCStandInPageDefinition* DefinitionOf(VQCEventObject* page) {
-    auto* window = dynamic_cast<VQCPage*>(page);
-    return window != nullptr ? window->GetPageDefinition() : nullptr;
-}
-
-}  // namespace
+#include "engine/VQCGraphic.h"
+#include "engine/VQCPage.h"
+#include "engine/VQCPanel.h"
 
 VQCEventObject* VQScriptFindOpenPage(std::int32_t pageRef) {
     VQCEngine* engine = VQGetEngine();
@@ -19,36 +13,39 @@ VQCEventObject* VQScriptFindOpenPage(std::int32_t pageRef) {
 }
 
 std::int32_t VQScriptPageRefOf(VQCEventObject* page) {
-    const VQCStandInPageDefinition* definition = DefinitionOf(page);
-    return definition != nullptr ? definition->GetPageRef() : -1;
+    auto* window = dynamic_cast<VQCPage*>(page);
+    return window != nullptr ? window->GetPageRef() : -1;
 }
 
 VQCEventObject* VQScriptFindPanel(VQCEventObject* page, std::int32_t panelId) {
-    VQCStandInPageDefinition* definition = DefinitionOf(page);
-    return definition != nullptr ? definition->FindPanel(panelId) : nullptr;
+    auto* window = dynamic_cast<VQCPage*>(page);
+    return window != nullptr ? window->FindPanel(panelId) : nullptr;
 }
 
 VQCEventObject* VQScriptPageOfPanel(VQCEventObject* panel) {
-    auto* p = dynamic_cast<VQCStandInPanel*>(panel);
-    VQCEngine* engine = VQGetEngine();
-    if (p == nullptr || engine == nullptr) return nullptr;
-    // A panel belongs to its page definition, which one open page window holds.
-    VQCPageList& pages = engine->GetOpenPages();
-    for (VQCPage* page = pages.First(); page != nullptr; page = pages.Next(page))
-        if (page->GetPageDefinition() == p->GetPanelOwner()) return page;
-    return nullptr;
+    auto* graphic = dynamic_cast<VQCGraphic*>(panel);
+    return graphic != nullptr ? graphic->GetPage() : nullptr;
 }
 
 std::int32_t VQScriptPanelIdOf(VQCEventObject* panel) {
-    auto* p = dynamic_cast<VQCStandInPanel*>(panel);
-    return p != nullptr ? p->GetPanelId() : -1;
+    auto* graphic = dynamic_cast<VQCGraphic*>(panel);
+    return graphic != nullptr ? graphic->GetPanelId() : -1;
 }
 
-VQCEventObject* VQScriptFindObject(VQCEventObject*, std::int32_t) { return nullptr; }
+VQCEventObject* VQScriptFindObject(VQCEventObject* panel, std::int32_t id) {
+    auto* graphic = dynamic_cast<VQCGraphic*>(panel);
+    return graphic != nullptr ? graphic->FindObject(id) : nullptr;
+}
 
-VQCRect VQScriptObjectRect(VQCEventObject*) { return VQCRect(); }
+VQCRect VQScriptObjectRect(VQCEventObject* object) {
+    auto* displayObject = dynamic_cast<VQCDisplayObject*>(object);
+    return displayObject != nullptr ? displayObject->GetObjectRect() : VQCRect();
+}
 
-std::int16_t VQScriptHitTest(VQCEventObject*, const VQCPoint&) { return 0; }
+std::int16_t VQScriptHitTest(VQCEventObject* object, const VQCPoint& point) {
+    auto* displayObject = dynamic_cast<VQCDisplayObject*>(object);
+    return displayObject != nullptr ? displayObject->HitTest(point) : 0;
+}
 
 void VQScriptReleaseCapture() {
     if (VQCEngine* engine = VQGetEngine()) engine->ReleaseCapture();
