@@ -1,6 +1,7 @@
 // Decoding a 640x480 8-bit GIF with our reader beside giflib's DGifSlurp of the same file, and
 // a 640x480 palette PNG with our loader beside a plain libpng read to indices. Both sides read
-// the file from disk each time. The ratios of the best times are printed at the end.
+// the file from disk each time, ours and the reference in the same iterations; the ratios of the
+// best times are printed at the end.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 #include <png.h>
@@ -101,67 +102,73 @@ Files& TheFiles() {
     return files;
 }
 
-void BM_GifOurs(benchmark::State& state) {
+bool DecodeGifOurs(const std::string& path) {
+    win::OFSTRUCT of{};
+    const win::HFILE file = win::OpenFile(path.c_str(), &of, win::OF_READ);
+    std::int16_t status = 0;
+    VQCDib dib = ReadGifFile(file, path.c_str(), &status, 0);
+    win::_lclose(file);
+    benchmark::DoNotOptimize(dib.GetBitsPointer());
+    const bool ok = !dib.IsNull();
+    win::DeleteObject(dib.GetHandle());
+    return ok;
+}
+
+bool DecodeGifGiflib(const std::string& path) {
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+    const bool ok = gif && DGifSlurp(gif) == GIF_OK;
+    if (ok) benchmark::DoNotOptimize(gif->SavedImages[0].RasterBits);
+    if (gif) DGifCloseFile(gif, &error);
+    return ok;
+}
+
+bool DecodePngOurs(const std::string& path) {
+    win::OFSTRUCT of{};
+    const win::HFILE file = win::OpenFile(path.c_str(), &of, win::OF_READ);
+    VQCDib dib;
+    const bool ok = ReadPngFile(file, path.c_str(), dib) == 0;
+    win::_lclose(file);
+    benchmark::DoNotOptimize(dib.GetBitsPointer());
+    win::DeleteObject(dib.GetHandle());
+    return ok;
+}
+
+// A plain libpng read of the indices into rows of the caller's.
+bool DecodePngLibpng(const std::string& path, std::vector<png_bytep>& rows) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_read_info(png, info);
+    png_read_update_info(png, info);
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    benchmark::DoNotOptimize(rows[0]);
+    return true;
+}
+
+void BM_GifBesideGiflib(benchmark::State& state) {
     const std::string& path = TheFiles().gif;
-    for (auto _ : state) {
-        win::OFSTRUCT of{};
-        const win::HFILE file = win::OpenFile(path.c_str(), &of, win::OF_READ);
-        std::int16_t status = 0;
-        VQCDib dib = ReadGifFile(file, path.c_str(), &status, 0);
-        win::_lclose(file);
-        if (dib.IsNull()) state.SkipWithError("GIF not decoded");
-        benchmark::DoNotOptimize(dib.GetBitsPointer());
-        win::DeleteObject(dib.GetHandle());
-    }
+    TimeBesideReference(
+        state, [&] { if (!DecodeGifOurs(path)) state.SkipWithError("GIF not decoded"); },
+        [&] { if (!DecodeGifGiflib(path)) state.SkipWithError("giflib failed"); });
 }
-BENCHMARK(BM_GifOurs)->Unit(benchmark::kMillisecond)->Apply(RepeatForRatios);
+BENCHMARK(BM_GifBesideGiflib)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-void BM_GifGiflibSlurp(benchmark::State& state) {
-    const std::string& path = TheFiles().gif;
-    for (auto _ : state) {
-        int error = 0;
-        GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-        if (!gif || DGifSlurp(gif) != GIF_OK) state.SkipWithError("giflib failed");
-        benchmark::DoNotOptimize(gif->SavedImages[0].RasterBits);
-        DGifCloseFile(gif, &error);
-    }
-}
-BENCHMARK(BM_GifGiflibSlurp)->Unit(benchmark::kMillisecond)->Apply(RepeatForRatios);
-
-void BM_PngOurs(benchmark::State& state) {
-    const std::string& path = TheFiles().png;
-    for (auto _ : state) {
-        win::OFSTRUCT of{};
-        const win::HFILE file = win::OpenFile(path.c_str(), &of, win::OF_READ);
-        VQCDib dib;
-        if (ReadPngFile(file, path.c_str(), dib) != 0) state.SkipWithError("PNG not decoded");
-        win::_lclose(file);
-        benchmark::DoNotOptimize(dib.GetBitsPointer());
-        win::DeleteObject(dib.GetHandle());
-    }
-}
-BENCHMARK(BM_PngOurs)->Unit(benchmark::kMillisecond)->Apply(RepeatForRatios);
-
-void BM_PngLibpngIndices(benchmark::State& state) {
+void BM_PngBesideLibpng(benchmark::State& state) {
     const std::string& path = TheFiles().png;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
     std::vector<png_bytep> rows(kHeight);
     for (int y = 0; y < kHeight; ++y) rows[static_cast<std::size_t>(y)] = &pixels[static_cast<std::size_t>(y) * kWidth];
-    for (auto _ : state) {
-        std::FILE* f = std::fopen(path.c_str(), "rb");
-        png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop info = png_create_info_struct(png);
-        png_init_io(png, f);
-        png_read_info(png, info);
-        png_read_update_info(png, info);
-        png_read_image(png, rows.data());
-        png_read_end(png, nullptr);
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
-        benchmark::DoNotOptimize(pixels.data());
-    }
+    TimeBesideReference(
+        state, [&] { if (!DecodePngOurs(path)) state.SkipWithError("PNG not decoded"); },
+        [&] { if (!DecodePngLibpng(path, rows)) state.SkipWithError("libpng failed"); });
 }
-BENCHMARK(BM_PngLibpngIndices)->Unit(benchmark::kMillisecond)->Apply(RepeatForRatios);
+BENCHMARK(BM_PngBesideLibpng)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 
@@ -169,8 +176,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("GIF 640x480 (giflib DGifSlurp)", "BM_GifOurs", "BM_GifGiflibSlurp");
-    reporter.PrintRatio("PNG 640x480 palette (plain libpng read)", "BM_PngOurs", "BM_PngLibpngIndices", 1.05);
+    reporter.PrintPairRatio("GIF 640x480 (giflib DGifSlurp)", "BM_GifBesideGiflib");
+    reporter.PrintPairRatio("PNG 640x480 palette (plain libpng read)", "BM_PngBesideLibpng", 1.05);
     benchmark::Shutdown();
     return 0;
 }

@@ -110,29 +110,26 @@ void BM_Memcpy640x480(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy640x480)->Apply(RepeatForRatios);
 
+// The copies each run beside memcpy of the same bytes between the same buffers.
 void BM_CopyRows640x480(benchmark::State& state) {
     const auto src = Picture();
     std::vector<std::uint8_t> dst(kBytes);
-    for (auto _ : state) {
-        CopyRows(dst.data(), kWidth, src.data(), kWidth, kWidth, kHeight, 1);
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-    }
+    TimeBesideReference(
+        state, [&] { CopyRows(dst.data(), kWidth, src.data(), kWidth, kWidth, kHeight, 1); },
+        [&] { std::memcpy(dst.data(), src.data(), kBytes); });
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBytes));
 }
-BENCHMARK(BM_CopyRows640x480)->Apply(RepeatForRatios);
+BENCHMARK(BM_CopyRows640x480)->UseManualTime();
 
 void BM_CopyRowsTransparent640x480(benchmark::State& state) {
     const auto src = Picture();
     std::vector<std::uint8_t> dst(kBytes, 1);
-    for (auto _ : state) {
-        CopyRowsTransparent(dst.data(), kWidth, src.data(), kWidth, kWidth, kHeight, 0, 200);
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-    }
+    TimeBesideReference(
+        state, [&] { CopyRowsTransparent(dst.data(), kWidth, src.data(), kWidth, kWidth, kHeight, 0, 200); },
+        [&] { std::memcpy(dst.data(), src.data(), kBytes); });
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBytes));
 }
-BENCHMARK(BM_CopyRowsTransparent640x480)->Apply(RepeatForRatios);
+BENCHMARK(BM_CopyRowsTransparent640x480)->UseManualTime();
 
 void BM_Rle8Expand640x480(benchmark::State& state) {
     const auto picture = Picture();
@@ -185,9 +182,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("Row copy 640x480 (memcpy)", "BM_CopyRows640x480", "BM_Memcpy640x480");
-    reporter.PrintRatio("Transparent-key row copy 640x480 (memcpy)", "BM_CopyRowsTransparent640x480", "BM_Memcpy640x480",
-                        1.5);
+    reporter.PrintPairRatio("Row copy 640x480 (memcpy)", "BM_CopyRows640x480");
+    reporter.PrintPairRatio("Transparent-key row copy 640x480 (memcpy)", "BM_CopyRowsTransparent640x480", 1.5);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,7 +1,8 @@
 // Copies between ports at 640x480 as the engine makes them (WinG switch on): a window into an
 // off-screen port (the capture behind transitions and see-through panels), an off-screen port
 // onto a window with the transparent index left out, and a transparent copy between off-screen
-// ports, each beside memcpy of the same bytes. The ratios of the best times are printed.
+// ports, each timed beside memcpy of the same number of bytes in the same iterations; the ratios
+// of the best times are printed.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -94,16 +95,15 @@ void Bytes(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kBytes));
 }
 
-void BM_Memcpy640x480(benchmark::State& state) {
-    std::vector<std::uint8_t> src(kBytes, 3), dst(kBytes);
-    for (auto _ : state) {
-        std::memcpy(dst.data(), src.data(), kBytes);
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-    }
-    Bytes(state);
-}
-BENCHMARK(BM_Memcpy640x480)->Apply(RepeatForRatios);
+std::uint8_t* Bits(const VQCOffscreenPort& port) { return VQCDib::GetBits(port.GetDib(), nullptr); }
+
+// memcpy of the picture's bytes, run beside each copy: into the copy's own destination where it
+// has bits, so that both work on the same memory.
+struct Reference {
+    std::uint8_t* dst;
+    const std::uint8_t* src;
+    void operator()() const { std::memcpy(dst, src, kBytes); }
+};
 
 void BM_WindowToOffscreen(benchmark::State& state) {
     Screen& screen = TheScreen();
@@ -111,38 +111,36 @@ void BM_WindowToOffscreen(benchmark::State& state) {
     FillPicture(picture);
     VQCWindowPort window(screen.window, 0, 0);
     window.CopyFrom(&picture, nullptr, nullptr, 0);
-    for (auto _ : state) {
-        if (!capture.CopyFrom(&window, nullptr, nullptr, 0)) state.SkipWithError("copy failed");
-        benchmark::ClobberMemory();
-    }
+    TimeBesideReference(
+        state, [&] { if (!capture.CopyFrom(&window, nullptr, nullptr, 0)) state.SkipWithError("copy failed"); },
+        Reference{Bits(capture), Bits(picture)});
     Bytes(state);
 }
-BENCHMARK(BM_WindowToOffscreen)->Apply(RepeatForRatios);
+BENCHMARK(BM_WindowToOffscreen)->UseManualTime();
 
 void BM_TransparentOntoWindow(benchmark::State& state) {
     Screen& screen = TheScreen();
     VQCOffscreenPort picture(kWidth, kHeight);
     FillPicture(picture);
     VQCWindowPort window(screen.window, 0, 0);
-    for (auto _ : state) {
-        if (!window.CopyFrom(&picture, nullptr, nullptr, 1)) state.SkipWithError("copy failed");
-        benchmark::ClobberMemory();
-    }
+    std::vector<std::uint8_t> scratch(kBytes);
+    TimeBesideReference(
+        state, [&] { if (!window.CopyFrom(&picture, nullptr, nullptr, 1)) state.SkipWithError("copy failed"); },
+        Reference{scratch.data(), Bits(picture)});
     Bytes(state);
 }
-BENCHMARK(BM_TransparentOntoWindow)->Apply(RepeatForRatios);
+BENCHMARK(BM_TransparentOntoWindow)->UseManualTime();
 
 void BM_TransparentBetweenOffscreen(benchmark::State& state) {
     TheScreen();
     VQCOffscreenPort picture(kWidth, kHeight), target(kWidth, kHeight);
     FillPicture(picture);
-    for (auto _ : state) {
-        if (!target.CopyFrom(&picture, nullptr, nullptr, 1)) state.SkipWithError("copy failed");
-        benchmark::ClobberMemory();
-    }
+    TimeBesideReference(
+        state, [&] { if (!target.CopyFrom(&picture, nullptr, nullptr, 1)) state.SkipWithError("copy failed"); },
+        Reference{Bits(target), Bits(picture)});
     Bytes(state);
 }
-BENCHMARK(BM_TransparentBetweenOffscreen)->Apply(RepeatForRatios);
+BENCHMARK(BM_TransparentBetweenOffscreen)->UseManualTime();
 
 }  // namespace
 
@@ -150,10 +148,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("Window to off-screen 640x480 (memcpy)", "BM_WindowToOffscreen", "BM_Memcpy640x480", 1.5);
-    reporter.PrintRatio("Transparent onto a window 640x480 (memcpy)", "BM_TransparentOntoWindow", "BM_Memcpy640x480");
-    reporter.PrintRatio("Transparent between off-screen ports 640x480 (memcpy)", "BM_TransparentBetweenOffscreen",
-                        "BM_Memcpy640x480", 1.5);
+    reporter.PrintPairRatio("Window to off-screen 640x480 (memcpy)", "BM_WindowToOffscreen", 1.5);
+    reporter.PrintPairRatio("Transparent onto a window 640x480 (memcpy)", "BM_TransparentOntoWindow");
+    reporter.PrintPairRatio("Transparent between off-screen ports 640x480 (memcpy)", "BM_TransparentBetweenOffscreen",
+                            1.5);
     benchmark::Shutdown();
     return 0;
 }

@@ -32,8 +32,9 @@ void CopyRect8(Surface& dst, int dx, int dy, const Surface& src, int sx, int sy,
 void CopyBytesKeyed(std::uint8_t* dest, const std::uint8_t* source, std::size_t n, std::uint8_t key) {
     std::size_t i = 0;
 #if defined(__SSE2__)
-    // 64 bytes at a time: blocks without the key are stored as they are, blocks of nothing but
-    // the key are passed over, and only mixed blocks read the destination to blend it in.
+    // 64 bytes at a time: blocks without the key are stored as they are; only the others read
+    // the destination to blend it in. (Passing over blocks of nothing but the key costs more on
+    // pictures with few of them than it saves.)
     const __m128i keys = _mm_set1_epi8(static_cast<char>(key));
     for (; i + 64 <= n; i += 64) {
         const std::uint8_t* s = source + i;
@@ -48,8 +49,6 @@ void CopyBytesKeyed(std::uint8_t* dest, const std::uint8_t* source, std::size_t 
             for (int j = 0; j < 4; ++j) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16 * j), v[j]);
             continue;
         }
-        const int all = _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(k[0], k[1]), _mm_and_si128(k[2], k[3])));
-        if (all == 0xFFFF) continue;
         for (int j = 0; j < 4; ++j) {
             const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 16 * j));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16 * j),
