@@ -13,6 +13,7 @@
 #include "engine/VQCGraphic.h"
 #include "engine/VQCPage.h"
 #include "engine/VQCPageDefinition.h"
+#include "engine/VQCScriptScopes.h"
 #include "engine/VQCTypeRegistry.h"
 #include "fuzz/engine/EngineFuzzSetup.h"
 #include "foundation/VQCInStream.h"
@@ -58,6 +59,9 @@ void WritePicture(const std::string& path, int width, int height) {
 class Setup {
 public:
     Setup() : m_Home("fuzz_display_objects"), m_Dir(m_Home.Dir()) {
+        // Made before this object is complete, the scope list is destroyed after it at exit: the
+        // engine's template store removes its scopes from the list when it goes.
+        VQCScriptScopeList::Get();
         win::Volume c;
         c.letter = 'C';
         c.type = 3;  // fixed
