@@ -73,6 +73,20 @@ void PaintText(HDC dc, const RECT& r, const std::string& text, DWORD align) {
     }
 }
 
+// The text as a control shows it: "&" marks the next character as the control's mnemonic and is
+// not shown; "&&" shows one "&".
+std::string WithoutPrefixes(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (++i >= text.size()) break;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
 std::string WindowText(HWND h) {
     int n = GetWindowTextLengthA(h);
     std::string s(static_cast<std::size_t>(std::max(n, 0)) + 1, '\0');
@@ -87,7 +101,8 @@ LRESULT StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         HDC dc = BeginPaint(h, &ps);
         RECT r;
         GetClientRect(h, &r);
-        PaintText(dc, r, WindowText(h), Style(h));
+        const std::string text = WindowText(h);
+        PaintText(dc, r, (Style(h) & SS_NOPREFIX) ? text : WithoutPrefixes(text), Style(h));
         EndPaint(h, &ps);
         return 0;
     }
@@ -125,9 +140,7 @@ LRESULT ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                     FrameRect(dc, &in, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
                 }
                 RECT t{r.left, r.top + (r.bottom - r.top - 13) / 2, r.right, r.bottom};
-                std::string text = WindowText(h);
-                text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
-                PaintText(dc, t, text, SS_CENTER);
+                PaintText(dc, t, WithoutPrefixes(WindowText(h)), SS_CENTER);
                 if (GetFocus() == h) {
                     RECT f{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3};
                     DrawFocusRect(dc, &f);

@@ -227,7 +227,23 @@ void Apply(HWND dlg, const DialogAction& a) {
     }
 }
 
-// Answers a modal dialog from the script: its queued answer, else its default button, else Cancel.
+void PressDefault(HWND dlg) {
+    if (Ended(dlg)) return;
+    DialogInstance* d = Find(dlg);
+    int def = d ? d->defaultId : IDOK;
+    Command(dlg, def, BN_CLICKED, GetDlgItem(dlg, def));
+    PumpWaiting(dlg);
+}
+
+void PressCancel(HWND dlg) {
+    if (Ended(dlg)) return;
+    Command(dlg, IDCANCEL, BN_CLICKED, GetDlgItem(dlg, IDCANCEL));
+    PumpWaiting(dlg);
+}
+
+// Answers a modal dialog from the script: its queued answer, then its default button, then
+// Cancel. A dialog the script does not answer is cancelled, so that an unattended run changes
+// nothing; only one that cannot be cancelled gets its default button.
 void RunScripted(HWND dlg, const std::string& name) {
     if (std::optional<DialogAnswer> answer = TakeDialogAnswer(name)) {
         for (const DialogAction& a : answer->actions) {
@@ -235,16 +251,12 @@ void RunScripted(HWND dlg, const std::string& name) {
             Apply(dlg, a);
             PumpWaiting(dlg);
         }
-    }
-    if (!Ended(dlg)) {
-        DialogInstance* d = Find(dlg);
-        int def = d ? d->defaultId : IDOK;
-        Command(dlg, def, BN_CLICKED, GetDlgItem(dlg, def));
-        PumpWaiting(dlg);
-    }
-    if (!Ended(dlg)) {
-        Command(dlg, IDCANCEL, BN_CLICKED, GetDlgItem(dlg, IDCANCEL));
-        PumpWaiting(dlg);
+        PressDefault(dlg);
+        PressCancel(dlg);
+    } else {
+        std::fprintf(stderr, "dialog: %s has no answer in the script; cancelled\n", name.c_str());
+        PressCancel(dlg);
+        PressDefault(dlg);
     }
     if (!Ended(dlg)) {
         std::fprintf(stderr, "dialog: %s did not end from its script; closed with -1\n", name.c_str());

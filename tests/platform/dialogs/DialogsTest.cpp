@@ -13,6 +13,8 @@
 #include "platform/dialogs/DialogTemplate.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/files/Volumes.h"
+#include "platform/gdi/Display.h"
+#include "platform/gdi/Gdi.h"
 #include "support/HeadlessTest.h"
 
 using namespace win;
@@ -80,13 +82,17 @@ TEST_F(DialogsTest, ScriptedSelectionAndButton) {
 }
 
 TEST_F(DialogsTest, HostScriptLinesAnswerDialogs) {
-    Script("dialog 1107 cancel\n");
+    Script("dialog 1107 cancel\ndialog 1107 select 1100 1\n");
     EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(1107), nullptr, ChooserProc, 0), -1);
-    // Without an answer the default button (OK) is pressed.
+    // Answers that do not end the dialog are followed by its default button (OK).
     EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(1107), nullptr, ChooserProc, 0), 2);
-    // An answer for another dialog is kept for that one.
+    // Without an answer the dialog is cancelled, so that an unattended run changes nothing; an
+    // answer for another dialog is kept for that one.
     ASSERT_TRUE(QueueDialogAnswer("2751 click 2"));
-    EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(1107), nullptr, ChooserProc, 0), 2);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(1107), nullptr, ChooserProc, 0), -1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("dialog: 1107 has no answer in the script; cancelled"),
+              std::string::npos);
     EXPECT_TRUE(TakeDialogAnswer("2751").has_value());
 }
 
@@ -214,4 +220,46 @@ TEST(DialogScript, ParsesActions) {
     EXPECT_EQ(a.actions[1].control, 1);
     for (const char* bad : {"", "1107", "1107 push 1", "1107 select 1100", "1107 select x 1", "1107 click"})
         EXPECT_FALSE(ParseDialogAnswer(bad, a, error)) << bad;
+}
+
+// Static controls side by side in one window, each showing its text in its style; their
+// pixels come back row by row.
+class StaticTexts : public DialogsTest {
+protected:
+    std::vector<std::uint8_t> Pixels(const char* text, DWORD style) {
+        EnsureDialogControlClasses();
+        if (!parent) {
+            // Black text shows on a white window.
+            WNDCLASSA wc;
+            wc.lpfnWndProc = DefWindowProcA;
+            wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+            wc.lpszClassName = "StaticTextsParent";
+            RegisterClassA(&wc);
+            parent = CreateWindowExA(0, "StaticTextsParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 400, nullptr,
+                                     nullptr, nullptr, nullptr);
+            UpdateWindow(parent);
+        }
+        const int top = 20 * next++;
+        HWND h = CreateWindowExA(0, "Static", text, WS_CHILD | WS_VISIBLE | style, 10, top, 120, 20, parent, nullptr,
+                                 nullptr, nullptr);
+        if (!h) return {};
+        UpdateWindow(h);
+        const std::vector<std::uint8_t> screen = ScreenPixels();
+        std::vector<std::uint8_t> out;
+        for (int y = top; y < top + 20; ++y)
+            for (int x = 10; x < 130; ++x) out.push_back(screen[static_cast<std::size_t>(y) * ScreenWidth() + x]);
+        return out;
+    }
+
+    HWND parent = nullptr;
+    int next = 0;
+};
+
+TEST_F(StaticTexts, AmpersandsAreMnemonicPrefixes) {
+    const std::vector<std::uint8_t> plain = Pixels("R&D", SS_NOPREFIX);
+    ASSERT_FALSE(plain.empty());
+    EXPECT_NE(Pixels("", SS_NOPREFIX), plain) << "the text shows";
+    EXPECT_EQ(Pixels("R&&D", SS_LEFT), plain) << "a doubled ampersand shows one";
+    EXPECT_EQ(Pixels("&R&&D", SS_LEFT), plain) << "a single one marks the mnemonic and is not shown";
+    EXPECT_NE(Pixels("R&&D", SS_NOPREFIX), plain) << "without prefixes the text stands as written";
 }

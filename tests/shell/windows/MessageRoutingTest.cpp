@@ -160,10 +160,13 @@ TEST_F(Routing, CommandsReachThePrintingFunctions) {
     EXPECT_EQ(engine.log, (Strings{"print:base", "printersetup", "copy:base", "printersetup"}));
 }
 
-TEST_F(Routing, TheAboutBoxShowsTheVersionTextAndEndsWithOk) {
+TEST_F(Routing, TheAboutBoxShowsTheVersionTextAndEndsWithOkOrCancel) {
     win::ClearShownDialogs();
+    Script("dialog 3011 click 1\n");
     EXPECT_EQ(win::SendMessageA(main, win::WM_SYSCOMMAND, kVQSysCmdAbout, 0), 1);
-    ASSERT_EQ(win::ShownDialogs().size(), 1u);
+    EXPECT_EQ(win::SendMessageA(main, win::WM_SYSCOMMAND, kVQSysCmdAbout, 0), 1);
+    ASSERT_EQ(win::ShownDialogs().size(), 2u);
+    EXPECT_EQ(win::ShownDialogs()[1].result, 0) << "unanswered: cancelled";
     const win::DialogRecord& shown = win::ShownDialogs()[0];
     EXPECT_EQ(shown.name, "3011");
     EXPECT_EQ(shown.result, win::IDOK);
