@@ -11,6 +11,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/CoreState.h"
 #include "platform/core/Host.h"
+#include "platform/core/ProcessEnd.h"
 #include "platform/core/WinErrors.h"
 
 namespace win {
@@ -76,6 +77,7 @@ void AdvanceSources() {
 void Prepare() {
     AdvanceSources();
     if (HasHost()) GetHost().Poll();
+    DeliverStopRequest();
     MergeSideQueue();
 }
 
@@ -283,8 +285,8 @@ void PostQuitMessage(int exitCode) {
 }
 
 BOOL PostMessageFromAnyThread(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    SideQueue& q = Side();
     {
+        SideQueue& q = Side();
         std::lock_guard<std::mutex> lock(q.mutex);
         MSG m;
         m.hwnd = hwnd;
@@ -292,11 +294,19 @@ BOOL PostMessageFromAnyThread(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         m.wParam = wParam;
         m.lParam = lParam;
         q.messages.push_back(m);
+    }
+    WakeQueueFromAnyThread();
+    return TRUE;
+}
+
+void WakeQueueFromAnyThread() {
+    SideQueue& q = Side();
+    {
+        std::lock_guard<std::mutex> lock(q.mutex);
         q.woken = true;
     }
     q.wake.notify_all();
     if (HasHost()) GetHost().Wake();
-    return TRUE;
 }
 
 BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {

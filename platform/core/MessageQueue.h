@@ -42,5 +42,7 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id);
 // queue on the queue's next look for messages and is never refused for capacity; a message for
 // a window that is gone by then is dropped. Wakes a host wait in progress.
 BOOL PostMessageFromAnyThread(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Ends a wait in progress so that the queue looks again, from any thread.
+void WakeQueueFromAnyThread();
 
 }  // namespace win

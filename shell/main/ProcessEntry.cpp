@@ -1,8 +1,9 @@
-// Process entry: reads the host settings, installs the host they ask for and hands over to
-// WinMain with the program's one application object, whose start-up wires the libraries
-// together through VQSetUpLibraries.
+// Process entry: takes over the stop signals, reads the host settings, installs the host they
+// ask for and hands over to WinMain with the program's one application object, whose start-up
+// wires the libraries together through VQSetUpLibraries.
 #include "platform/core/Host.h"
 #include "platform/core/HostSettings.h"
+#include "platform/core/ProcessEnd.h"
 #include "platform/host/HostFactory.h"
 #include "platform/resources/Module.h"
 #include "shell/VQCApplication.h"
@@ -17,8 +18,10 @@ VQCTitleApplication g_TitleApplication(VQSetUpLibraries);
 }  // namespace
 
 int main(int argc, char** argv) {
+    win::InstallStopSignals();
     win::LoadHostSettings(argc, argv);
     win::SetHost(win::CreateHostFromSettings());
     constexpr int kShowNormal = 1;
-    return WinMain(win::GetModuleHandleA(nullptr), nullptr, win::GetCommandLineArgumentsA(), kShowNormal);
+    const int code = WinMain(win::GetModuleHandleA(nullptr), nullptr, win::GetCommandLineArgumentsA(), kShowNormal);
+    return win::ProcessExitCode(code);
 }

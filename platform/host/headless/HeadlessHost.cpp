@@ -9,6 +9,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/MessageQueue.h"
+#include "platform/core/ProcessEnd.h"
 #include "platform/gdi/Screenshot.h"
 
 namespace win {
@@ -166,9 +167,10 @@ void HeadlessHost::TakeScriptedAnswers() {
 
 void HeadlessHost::PostQuitFallback(const char* why) {
     ++m_quitsPosted;
+    NoteHostGaveUp();
     if (m_quitsPosted > 100) {
         std::fprintf(stderr, "headless: the program does not stop after %d quit messages; exiting\n", m_quitsPosted - 1);
-        std::exit(1);
+        std::exit(kExitHostGaveUp);
     }
     std::fprintf(stderr, "headless: %s; posting WM_QUIT\n", why);
     PostQuitMessage(0);
@@ -225,9 +227,11 @@ void HeadlessHost::Present(const ScreenFrame& frame) {
 
 namespace {
 
-// The answer a user gives to get out of a box that keeps coming back.
-int GivingUpAnswer(unsigned type) {
-    for (int id : {IDCANCEL, IDABORT, IDYES, IDOK})
+// The answer a user gives to get out of a box that keeps coming back: Cancel, Abort, No, OK;
+// Yes only right after an Abort, where it confirms the quit that the Abort asked for.
+int GivingUpAnswer(unsigned type, bool afterAbort) {
+    if (afterAbort && IsMessageBoxButton(type, IDYES)) return IDYES;
+    for (int id : {IDCANCEL, IDABORT, IDNO, IDOK})
         if (IsMessageBoxButton(type, id)) return id;
     return MessageBoxDefaultButton(type);
 }
@@ -258,10 +262,11 @@ int HeadlessHost::ShowMessageBox(const std::string& text, const std::string& cap
             m_unansweredSince = m_now;
         }
         if (++m_unansweredBoxes > m_options.unansweredBoxLimit) {
+            NoteHostGaveUp();
             if (m_unansweredBoxes == m_options.unansweredBoxLimit + 1)
                 std::fprintf(stderr, "headless: %d boxes in a row without an answer; giving up on them\n",
                              m_options.unansweredBoxLimit);
-            answer = GivingUpAnswer(type);
+            answer = GivingUpAnswer(type, !m_boxes.empty() && m_boxes.back().answer == IDABORT);
         }
     }
     m_boxes.push_back({text, caption, type, answer});

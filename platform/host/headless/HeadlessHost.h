@@ -33,7 +33,8 @@ public:
         std::uint32_t busyPollLimit = 1000;
         // After this many boxes in a row that got no scripted answer while no virtual time
         // passed, the program is asking in a loop nobody will answer: further such boxes get the
-        // answer that gives up (Cancel, Abort, Yes to the quit question, OK) until time passes.
+        // answer that gives up (Cancel, Abort, No, OK; Yes right after an Abort, to the quit
+        // question) until time passes; the run then ends with a non-zero exit code.
         int unansweredBoxLimit = 20;
     };
 
