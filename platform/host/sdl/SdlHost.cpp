@@ -1,9 +1,11 @@
 #include "platform/host/sdl/SdlHost.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/Input.h"
 #include "platform/core/Messages.h"
@@ -44,6 +46,30 @@ std::size_t SequenceLength(unsigned char lead) {
     return 1;
 }
 
+// SDL takes a video driver that shows nothing (offscreen, dummy) when no display answers, for
+// example under a stale DISPLAY. Unless SDL_VIDEODRIVER asked for it, there is no window to
+// show: the reason, else "".
+std::string UnaskedInvisibleDriver() {
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string driver = current ? current : "";
+    if (driver != "offscreen" && driver != "dummy") return {};
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    std::string list = asked ? asked : "";
+    for (char& c : list) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t end = std::min(list.find(',', start), list.size());
+        if (list.compare(start, end - start, driver) == 0) return {};
+        start = end + 1;
+    }
+    const char* display = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    std::string where;
+    if (display && *display) where += std::string(" DISPLAY=") + display;
+    if (wayland && *wayland) where += std::string(" WAYLAND_DISPLAY=") + wayland;
+    return "no display answers" + where + "; SDL would use its invisible " + driver + " video driver";
+}
+
 }  // namespace
 
 SdlHost::SdlHost(const Options& options) : m_options(options) {}
@@ -64,6 +90,11 @@ bool SdlHost::Init(std::string* error) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         if (error) *error = SDL_GetError();
+        return false;
+    }
+    if (const std::string fallback = UnaskedInvisibleDriver(); !fallback.empty()) {
+        if (error) *error = fallback;
+        QuitSdl(kSubsystems);
         return false;
     }
     const int w = std::max(ScreenWidth(), 1), h = std::max(ScreenHeight(), 1);
