@@ -9,6 +9,7 @@
 #include "foundation/VQCMemory.h"
 #include "foundation/VQCString.h"
 #include "foundation/VQFoundationHooks.h"
+#include "platform/core/Host.h"
 #include "platform/core/MessageBox.h"
 #include "platform/files/CStdio.h"
 
@@ -23,6 +24,20 @@ std::int16_t g_MainStarted = 0;
 bool g_DeveloperMode = false;
 bool g_Logging = false;
 std::string g_LogFileName = "error.log";
+
+std::string g_LastMessage;
+std::uint64_t g_MessageCount = 0;
+
+void NoteMessage(std::string text) {
+    g_LastMessage = std::move(text);
+    ++g_MessageCount;
+}
+
+// A message that shows no box still leaves its line on stderr, as every box does.
+void NoteSilentMessage(const std::string& text) {
+    win::LogMessageLine("message", text);
+    NoteMessage(text);
+}
 
 void CallQuit() {
     auto& hooks = VQGetFoundationHooks();
@@ -92,7 +107,10 @@ int ErrorBoxRetryCancelArgs(int id, VQFormatArgs args) {
 int ReportMessage(win::UINT type, const char* text) {
     if (IsLoggingOn()) {
         LogMessage(text);
-        if (VQHookEngineExists()) return 1;
+        if (VQHookEngineExists()) {
+            NoteSilentMessage(text ? text : "");
+            return 1;
+        }
     }
     const int answer = ShowMessageBox(text, type);
     if (answer == win::IDABORT) {
@@ -103,6 +121,7 @@ int ReportMessage(win::UINT type, const char* text) {
 }
 
 int ShowMessageBox(const char* text, win::UINT type) {
+    NoteMessage(text ? text : "");
     if (VQHookEngineExists()) VQHookEndBusy();
     const std::string caption = Caption();
     for (;;) {
@@ -142,11 +161,17 @@ int OhNoItsAnErrorArgs(int id, VQFormatArgs args) {
             VQFormatText(buf, sizeof buf, text.GetText(), args);
             formatted = buf;
         }
+        const std::string line = VQIsDeveloperMode() ? formatted : "[" + std::to_string(id) + "]: " + formatted;
         if (IsLoggingOn()) {
             LogMessage(formatted.c_str());
+            NoteSilentMessage(line);
             return 0;
         }
-        if (id == kMsgLowMemory) result = ReportOutOfMemory();
+        if (id == kMsgLowMemory) {
+            result = ReportOutOfMemory();
+        } else {
+            NoteSilentMessage(line);
+        }
     }
     if (result == win::IDABORT) CallQuit();
     return result;
@@ -173,6 +198,9 @@ int FileErrorMessageId(int status) {
     default: return 0;
     }
 }
+
+const char* VQGetLastMessage() { return g_LastMessage.c_str(); }
+std::uint64_t VQGetMessageCount() { return g_MessageCount; }
 
 void VQSetMainStarted(std::int16_t flag) { g_MainStarted = flag; }
 std::int16_t IsMainStarted() { return g_MainStarted; }

@@ -49,6 +49,11 @@ int MessageBoxOK(const char* text);
 int SoundErrorBox(int id);
 int FileErrorMessageId(int status);
 
+// The text of the last message reported (shown in a box or, where no box shows, written to
+// stderr as "message: [id]: text"), and how many were reported so far.
+const char* VQGetLastMessage();
+std::uint64_t VQGetMessageCount();
+
 // Set by WinMain as its first step; before that OhNoItsAnError does nothing.
 void VQSetMainStarted(std::int16_t flag = 1);
 std::int16_t IsMainStarted();

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "foundation/VQCString.h"
 
@@ -60,5 +62,14 @@ std::int16_t GetSharedIniPath(VQCString& path);
 // INI file has Developer = 1, the installed directory it names, the program directory, else
 // the bare file name.
 void VQGetIniFilePath(VQCString& path);
+// The same, and the places looked in, in order (the found file is the last of them).
+void VQGetIniFilePath(VQCString& path, std::vector<std::string>& searched);
 // The program directory (drive and directory of the executable) with its trailing backslash.
 VQCStringObj VQGetProgramDirectory();
+// The longest name the program gives a file of its directory: a DOS name, 8 + 1 + 3 characters.
+constexpr std::size_t kVQLongestFileName = 12;
+// The program directory in full, however long (VQGetProgramDirectory cuts it at the path limit).
+std::string VQGetFullProgramDirectory();
+// True when every file of the program directory has a path the program can hold (MAX_PATH - 1
+// characters); a longer directory would be cut short and misread.
+bool VQProgramDirectoryFits();

@@ -1,6 +1,8 @@
 // Locating the title's INI file and the shared INI file that WIN.INI names.
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "foundation/VQCSettings.h"
 #include "foundation/VQMessageIds.h"
@@ -39,6 +41,25 @@ VQCStringObj VQGetProgramDirectory() {
     return VQCStringObj(result);
 }
 
+std::string VQGetFullProgramDirectory() {
+    std::vector<char> module(win::MAX_PATH);
+    for (;;) {
+        const win::DWORD got = win::GetModuleFileNameA(nullptr, module.data(), static_cast<win::DWORD>(module.size()));
+        if (got < module.size()) break;
+        module.resize(module.size() * 2);
+    }
+    std::string path = module.data();
+    if (!path.empty() && path[0] == '/') {
+        if (const auto dos = win::VolumeTable::Get().HostToDos(path)) path = *dos;
+    }
+    const std::size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool VQProgramDirectoryFits() {
+    return VQGetFullProgramDirectory().size() + kVQLongestFileName <= static_cast<std::size_t>(win::MAX_PATH - 1);
+}
+
 std::int16_t GetSharedIniPath(VQCString& path) {
     VQCString section;
     if (section.LoadString(kMsgMmappSection) == 0) return 0;
@@ -50,11 +71,22 @@ std::int16_t GetSharedIniPath(VQCString& path) {
 }
 
 void VQGetIniFilePath(VQCString& path) {
+    std::vector<std::string> searched;
+    VQGetIniFilePath(path, searched);
+}
+
+void VQGetIniFilePath(VQCString& path, std::vector<std::string>& searched) {
+    searched.clear();
+    const auto found = [&](const VQCString& candidate) {
+        if (candidate.GetLength() > 0) searched.emplace_back(candidate.GetText());
+        return FileExists(candidate);
+    };
     VQCString fileName;
     if (fileName.LoadString(kMsgIniFileName) == 0) fileName = "qz32.ini";
     const VQCStringObj programDir = VQGetProgramDirectory();
 
     VQCString candidate;
+    bool installedNamed = false;
     VQCString section;
     VQCString key;
     if (section.LoadString(kMsgMmappSection) != 0 && key.LoadString(kMsgPathKey) != 0) {
@@ -66,7 +98,7 @@ void VQGetIniFilePath(VQCString& path) {
         }
         if (std::strcmp(developer, "1") == 0) {
             candidate = VQCString(programDir) + fileName;
-            if (FileExists(candidate)) {
+            if (found(candidate)) {
                 path = candidate;
                 return;
             }
@@ -79,14 +111,16 @@ void VQGetIniFilePath(VQCString& path) {
                 win::GetPrivateProfileStringA(product, key, "", installed, kBuffer, shared);
             }
             candidate = VQCString(installed) + "\\" + fileName;
+            installedNamed = installed[0] != '\0';
         }
     }
-    if (FileExists(candidate)) {
+    // Without an installed directory the candidate is only the bare root name: not worth naming.
+    if (installedNamed ? found(candidate) : FileExists(candidate)) {
         path = candidate;
         return;
     }
     candidate = VQCString(programDir) + fileName;
-    if (FileExists(candidate)) {
+    if (found(candidate)) {
         path = candidate;
         return;
     }

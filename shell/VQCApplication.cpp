@@ -3,6 +3,7 @@
 #include "foundation/VQCErrors.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Messages.h"
+#include "shell/VQStartupReport.h"
 #include "shell/VQWindowClasses.h"
 
 namespace {
@@ -12,9 +13,6 @@ std::uint32_t g_IdleCount = 0;
 win::MSG g_Message{};
 
 constexpr win::UINT kWaveOutDone = 0x3BD;  // MM_WOM_DONE: the one message that keeps the idle count
-
-// Start-up failed: the process must not report success.
-constexpr int kStartupFailedExitCode = 1;
 
 }  // namespace
 
@@ -67,16 +65,21 @@ int WinMain(win::HINSTANCE instance, win::HINSTANCE prevInstance, char* cmdLine,
     VQSetMainStarted();
     VQCStartupInfo info{instance, prevInstance, cmdLine};
     VQCApplication* app = VQGetApplication();
-    if (app == nullptr) return kStartupFailedExitCode;
+    if (app == nullptr) return kVQStartupFailedExitCode;
+    VQBeginStartupStep("starting");
     const bool started = app->Init(info) != 0;
     if (started) {
+        VQEndStartup();
         for (;;) {
             app = VQGetApplication();
             if (app == nullptr || app->RunStep() == 0) break;
         }
+    } else {
+        VQReportStartupFailure();
     }
     app = VQGetApplication();
     if (app != nullptr) app->Exit();
-    if (!started) return kStartupFailedExitCode;
+    // A failed start must not report success.
+    if (!started) return kVQStartupFailedExitCode;
     return static_cast<int>(g_Message.wParam);
 }

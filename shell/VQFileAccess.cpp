@@ -13,11 +13,13 @@
 #include "platform/core/Clock.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Messages.h"
+#include "platform/core/ProcessEnd.h"
 #include "platform/core/Window.h"
 #include "platform/dialogs/CommonDialogs.h"
 #include "platform/gdi/Gdi.h"
 #include "shell/VQCApplication.h"
 #include "shell/VQDeveloperFileSearch.h"
+#include "shell/VQStartupReport.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ void EndProcess(int code) {
     if (hooks.EndProcess)
         hooks.EndProcess(code);
     else
-        std::exit(code);
+        std::exit(win::ProcessExitCode(code));
 }
 
 }  // namespace
@@ -191,8 +193,11 @@ void VQCloseFile(win::HFILE file) { win::_lclose(file); }
 // ---- quitting ----
 
 void VQQuit() {
+    // Quitting before start-up is over ends a start that failed.
+    const int code = VQIsStartingUp() ? kVQStartupFailedExitCode : 0;
+    VQReportStartupFailure();
     if (g_Quitting) {
-        EndProcess(0);
+        EndProcess(code);
         return;
     }
     g_Quitting = true;
@@ -202,7 +207,7 @@ void VQQuit() {
     // The orderly shutdown: cancels queued actions, deletes the engine (which saves the
     // current user, the tables and the toggles) and releases the globals.
     if (VQCApplication* app = VQGetApplication()) app->Exit();
-    EndProcess(0);
+    EndProcess(code);
 }
 
 void VQResetQuitState() { g_Quitting = false; }

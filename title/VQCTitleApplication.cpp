@@ -4,23 +4,28 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "engine/VQCEngine.h"
 #include "foundation/VQCErrors.h"
 #include "foundation/VQCLanguage.h"
 #include "foundation/VQCMemory.h"
+#include "foundation/VQCSettings.h"
 #include "foundation/VQMessageIds.h"
 #include "media/VQWaveDevice.h"
 #include "platform/core/Menu.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Window.h"
+#include "platform/files/Files.h"
 #include "platform/gdi/Cursor.h"
 #include "platform/gdi/Display.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/resources/Resources.h"
 #include "shell/VQDataLocation.h"
+#include "shell/VQFileAccess.h"
 #include "shell/VQMainWndProc.h"
 #include "shell/VQSettings.h"
+#include "shell/VQStartupReport.h"
 #include "shell/VQWindowClasses.h"
 #include "title/VQCTitleContext.h"
 
@@ -29,6 +34,36 @@ namespace {
 win::HCURSOR g_SavedCursor = nullptr;
 
 bool IsOptionEnd(char c) { return c == '\0' || c == ' ' || c == '\t' || c == '\n' || c == '/' || c == '\\'; }
+
+std::string Quoted(const VQCStringBase& text) { return std::string("\"") + (text.GetText() ? text.GetText() : "") + "\""; }
+
+// What locating the data looked for: the settings, the data path and the kind of medium.
+std::string DescribeDataLocation() {
+    std::string text = VQDescribeSettingsFile();
+    const VQCStringObj& path = GetDataPath();
+    text += path.IsEmpty() ? "; no data path set" : "; data path " + Quoted(path);
+    if (GetNetWork() != 0) {
+        text += " (NetWork=1: a disk or network folder)";
+    } else {
+        text += " (on the title's CD-ROM, volume label " + Quoted(VQGetExpectedVolumeLabel()) + ")";
+    }
+    return text;
+}
+
+std::string DescribeTitleData() {
+    const VQCStringObj name = VQGetTitleDataFileName();
+    VQCFileFinder finder(name.GetText(), 0);
+    const std::string state =
+        finder.First() ? " (" + std::to_string(finder.GetFindData().size) + " bytes)" : std::string(" (missing)");
+    return "title data " + Quoted(name) + state + "; data path " + Quoted(GetDataPath());
+}
+
+std::string DescribeProgramDirectory() {
+    const std::string dir = VQGetFullProgramDirectory();
+    return "the program directory " + dir + " is " + std::to_string(dir.size()) +
+           " characters long; the program's paths hold at most " +
+           std::to_string(win::MAX_PATH - 1 - static_cast<int>(kVQLongestFileName)) + " for it";
+}
 
 }  // namespace
 
@@ -60,6 +95,11 @@ std::int16_t VQStartWaitCursor() {
 
 std::int16_t VQLoadEnvironment(VQCStartupInfo& info, VQLibrarySetUp setUp) {
     VQSetInstance(info.m_Instance);
+    // A directory whose file paths would be cut short is refused before anything is misread.
+    if (!VQProgramDirectoryFits()) {
+        VQBeginStartupStep("checking the program directory", DescribeProgramDirectory);
+        return 0;
+    }
     VQReadSettings();
     VQSetupLanguageFromVersionBlock();
     VQCTypeRegistry::Init();
@@ -69,6 +109,7 @@ std::int16_t VQLoadEnvironment(VQCStartupInfo& info, VQLibrarySetUp setUp) {
     const std::int16_t located = GetNetWork() != 0 ? VQLocateDataPath() : VQLocateCD();
     if (located == 0) return 0;
     // File handles are not rationed here, so there is no handle count to raise.
+    VQBeginStartupStep("creating the engine");
     auto* engine = new (std::nothrow) VQCTitleEngine;
     if (engine == nullptr) return 0;
     VQSetEngine(engine);
@@ -144,9 +185,13 @@ std::int16_t VQIdleTitle(std::uint32_t count) {
 
 std::int16_t VQCTitleApplication::Init(VQCStartupInfo& info) {
     if (VQStartWaitCursor() == 0) return 0;
+    VQBeginStartupStep("reading the settings and locating the title's data", DescribeDataLocation);
     if (VQLoadEnvironment(info, m_SetUp) == 0) return 0;
+    VQBeginStartupStep("registering the window classes");
     if (VQRegisterWindowClasses(info) == 0) return 0;
+    VQBeginStartupStep("checking the sound device");
     if (VQCheckSoundStep() == 0) return 0;
+    VQBeginStartupStep("starting the title", DescribeTitleData);
     if (VQStartTitle() == 0) return 0;
     return 1;
 }

@@ -52,8 +52,11 @@ Host& GetHost() {
 
 bool HasHost() { return g_host != nullptr; }
 
-void LogMessageBox(const std::string& text) {
-    std::string line = "box: ";
+void LogMessageBox(const std::string& text) { LogMessageLine("box", text); }
+
+void LogMessageLine(std::string_view tag, const std::string& text) {
+    std::string line(tag);
+    line += ": ";
     for (char c : text) {
         if (c == '\n') {
             line += "\\n";

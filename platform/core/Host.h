@@ -107,5 +107,7 @@ bool HasHost();
 // Writes "box: <text>" on stderr, line breaks shown as "\n", so that every box shown
 // without a screen leaves one line in the log.
 void LogMessageBox(const std::string& text);
+// The same for other messages: "<tag>: <text>".
+void LogMessageLine(std::string_view tag, const std::string& text);
 
 }  // namespace win
