@@ -3,37 +3,17 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <sys/prctl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "SdlTestDisplay.h"
+#include "tools/programrun/PrivateXvfb.h"
 
 namespace sdltest {
 namespace {
 
 std::string g_mode = "none";
-
-std::string FindProgram(const char* name) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= dirs.size()) {
-        const std::size_t end = dirs.find(':', start);
-        const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return {};
-}
 
 class TestDisplay : public ::testing::Environment {
 public:
@@ -43,7 +23,8 @@ public:
         // starting a bus through the X server, which can take many seconds.
         setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/qz32-test-bus", 1);
         unsetenv("WAYLAND_DISPLAY");
-        if (StartXvfb()) {
+        if (m_xvfb.Start()) {
+            setenv("DISPLAY", m_xvfb.Display().c_str(), 1);
             setenv("SDL_VIDEODRIVER", "x11", 1);
             g_mode = "xvfb";
         } else {
@@ -57,54 +38,10 @@ public:
         std::fprintf(stderr, "sdl tests: display %s %s\n", g_mode.c_str(), std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
     }
 
-    void TearDown() override {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            int status = 0;
-            waitpid(m_pid, &status, 0);
-            m_pid = -1;
-        }
-    }
+    void TearDown() override { m_xvfb.Stop(); }
 
 private:
-    bool StartXvfb() {
-        const std::string xvfb = FindProgram("Xvfb");
-        if (xvfb.empty()) return false;
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        const std::string fd = std::to_string(fds[1]);
-        m_pid = fork();
-        if (m_pid < 0) {
-            close(fds[0]);
-            close(fds[1]);
-            return false;
-        }
-        if (m_pid == 0) {
-            close(fds[0]);
-            prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlive the tests
-            // Large enough for a 640x480 screen at three times its size.
-            execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "2048x1536x24", "-nolisten", "tcp",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        while (poll(&p, 1, 10000) > 0) {
-            char c = 0;
-            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-            number += c;
-        }
-        close(fds[0]);
-        if (number.empty()) {
-            TearDown();
-            return false;
-        }
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        return true;
-    }
-
-    pid_t m_pid = -1;
+    programrun::PrivateXvfb m_xvfb;
 };
 
 [[maybe_unused]] ::testing::Environment* const g_display = ::testing::AddGlobalTestEnvironment(new TestDisplay);

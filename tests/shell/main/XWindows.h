@@ -1,0 +1,11 @@
+// Looks at the windows of an X display (kept apart: the X headers' macros clash with C++ names).
+#pragma once
+
+#include <string>
+
+namespace programtest {
+
+// True when the display shows a mapped, viewable window named `name`.
+bool HasViewableWindow(const std::string& display, const std::string& name);
+
+}  // namespace programtest
