@@ -23,5 +23,8 @@ int main(int argc, char** argv) {
     win::SetHost(win::CreateHostFromSettings());
     constexpr int kShowNormal = 1;
     const int code = WinMain(win::GetModuleHandleA(nullptr), nullptr, win::GetCommandLineArgumentsA(), kShowNormal);
+    // The host goes first: its audio thread pulls from the mixer, a static that ends with the
+    // process.
+    win::SetHost(nullptr);
     return win::ProcessExitCode(code);
 }
