@@ -99,8 +99,12 @@ bool DescribeField(DbfFieldDescriptor& field, int index, const std::string& name
     std::string upperName = Upper(name.substr(0, 11));
     CutAtSpace(upperName);
     if (upperName.empty()) {
-        upperName = index < 26 ? std::string(1, static_cast<char>('A' + index))
-                               : "F" + std::to_string(index + 1);
+        if (index < 26) {
+            upperName.assign(1, static_cast<char>('A' + index));
+        } else {
+            upperName = "F";
+            upperName += std::to_string(index + 1);
+        }
     }
     std::memset(field.szName, 0, sizeof field.szName);
     std::memcpy(field.szName, upperName.data(), std::min<std::size_t>(upperName.size(), 11));

@@ -161,7 +161,13 @@ int OhNoItsAnErrorArgs(int id, VQFormatArgs args) {
             VQFormatText(buf, sizeof buf, text.GetText(), args);
             formatted = buf;
         }
-        const std::string line = VQIsDeveloperMode() ? formatted : "[" + std::to_string(id) + "]: " + formatted;
+        std::string line = formatted;
+        if (!VQIsDeveloperMode()) {
+            line = "[";
+            line += std::to_string(id);
+            line += "]: ";
+            line += formatted;
+        }
         if (IsLoggingOn()) {
             LogMessage(formatted.c_str());
             NoteSilentMessage(line);

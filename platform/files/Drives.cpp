@@ -175,7 +175,10 @@ int _chdir(const char* dirName) {
         while (pos < rest.size()) {
             std::size_t slash = rest.find('/', pos);
             if (slash == std::string::npos) slash = rest.size();
-            if (slash > pos) d += "\\" + HostNameToDos(rest.substr(pos, slash - pos));
+            if (slash > pos) {
+                d += '\\';
+                d += HostNameToDos(rest.substr(pos, slash - pos));
+            }
             pos = slash + 1;
         }
         dir = d.empty() ? std::string("\\") : d;

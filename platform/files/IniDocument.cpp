@@ -147,7 +147,10 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
     long h = FindSection(s);
     if (h < 0) {
         if (!m_lines.empty() && !Trim(m_lines.back()).empty()) m_lines.emplace_back();
-        m_lines.push_back("[" + std::string(s) + "]");
+        std::string header = "[";
+        header += s;
+        header += ']';
+        m_lines.push_back(std::move(header));
         m_lines.push_back(line);
         m_finalEol = true;
         return true;

@@ -170,9 +170,13 @@ std::string RegistryStore::Serialize() const {
     for (const auto& [folded, key] : m_keys) {
         out += "\n[" + key.path + "]\n";
         for (const auto& [fn, v] : key.values) {
-            out += "\"" + Escape(v.name) + "\"=";
+            out += '"';
+            out += Escape(v.name);
+            out += "\"=";
             if (v.type == REG_SZ && PrintableText(v.data)) {
-                out += "\"" + Escape(std::string(v.data.begin(), v.data.end() - 1)) + "\"";
+                out += '"';
+                out += Escape(std::string(v.data.begin(), v.data.end() - 1));
+                out += '"';
             } else if (v.type == REG_DWORD && v.data.size() == 4) {
                 DWORD d = static_cast<DWORD>(v.data[0]) | (static_cast<DWORD>(v.data[1]) << 8) |
                           (static_cast<DWORD>(v.data[2]) << 16) | (static_cast<DWORD>(v.data[3]) << 24);

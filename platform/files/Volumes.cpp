@@ -494,7 +494,10 @@ std::optional<std::string> VolumeTable::HostToDos(const std::string& hostPath) c
     std::string dos = UpperLetter(best->letter) + ":";
     std::vector<std::string> comps = SplitComponents(rest);
     if (comps.empty()) return dos + "\\";
-    for (const std::string& c : comps) dos += "\\" + HostNameToDos(c);
+    for (const std::string& c : comps) {
+        dos += '\\';
+        dos += HostNameToDos(c);
+    }
     return dos;
 }
 

@@ -44,7 +44,11 @@ HCURSOR__* Find(HCURSOR h) {
 }
 
 std::string NameKey(LPCSTR name) {
-    if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name));
+    if (IS_INTRESOURCE(name)) {
+        std::string key = "#";
+        key += std::to_string(reinterpret_cast<std::uintptr_t>(name));
+        return key;
+    }
     std::string s(name);
     for (char& ch : s) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
     return s;

@@ -51,7 +51,10 @@ std::string NormalPath(std::string_view path) {
         while (i < path.size() && path[i] == '\\') ++i;
         std::size_t j = i;
         while (j < path.size() && path[j] != '\\') ++j;
-        if (j > i) out += "\\" + Lower(path.substr(i, j - i));
+        if (j > i) {
+            out += '\\';
+            out += Lower(path.substr(i, j - i));
+        }
         i = j;
     }
     return out;
