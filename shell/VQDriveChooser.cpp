@@ -4,9 +4,11 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "foundation/VQMessageIds.h"
+#include "platform/core/MessageBox.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Window.h"
 #include "platform/files/Files.h"
@@ -172,7 +174,6 @@ void OnDirectoryChosen(win::HWND dialog) {
 
 void Finish(win::HWND dialog, bool ok) {
     ChooserState& s = State();
-    VQFreeDriveBitmaps();
     if (ok) {
         std::string path;
         if (s.kind == kKindDrivesAndFolders) {
@@ -180,8 +181,18 @@ void Finish(win::HWND dialog, bool ok) {
         } else if (s.chosenDrive >= 1 && s.chosenDrive <= 26) {
             path = std::string(1, static_cast<char>('a' + s.chosenDrive - 1)) + ":";
         }
-        VQWriteDataPath(path.c_str());
+        if (!VQWriteDataPath(path.c_str())) {
+            // A folder the settings cannot name is refused; the chooser stays open.
+            char product[128] = {};
+            win::LoadStringA(nullptr, kMsgProductName, product, sizeof product);
+            const std::string text = "The folder " + path +
+                                     " has characters this program cannot keep in its settings.\n\nPlease choose "
+                                     "another folder.";
+            win::MessageBoxA(dialog, text.c_str(), product, win::MB_OK | win::MB_ICONWARNING);
+            return;
+        }
     }
+    VQFreeDriveBitmaps();
     win::_chdrive(s.startDrive);
     win::EndDialog(dialog, ok ? s.chosenDrive : -1);
 }

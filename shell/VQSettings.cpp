@@ -2,12 +2,16 @@
 
 #include "foundation/VQCMemory.h"
 
+#include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "foundation/VQCLanguage.h"
 #include "foundation/VQMessageIds.h"
 #include "platform/files/Files.h"
 #include "platform/files/Profile.h"
+#include "platform/resources/CodePage1252.h"
 
 namespace {
 
@@ -55,22 +59,21 @@ struct Reader {
     }
 };
 
-}  // namespace
-
-void VQTrimBackslash(VQCString& text) {
-    const std::int32_t length = text.GetLength();
-    if (length >= 2 && text.GetText()[length - 1] == '\\') text = text.UpTo(length - 1);
+// True when the text is well-formed UTF-8.
+bool IsUtf8(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        if (length == 0 || i + length > text.size() || (length == 2 && c < 0xC2)) return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
 }
 
-void VQReadSettings() {
-    StartupSettings& s = Settings();
-    const Reader r;
-    s.netWork = static_cast<std::int16_t>(r.Int("NetWork", 0));
-    s.country = r.String("Country");
-    VQSetCountrySetting(s.country.GetText());
-
-    const VQCString dataKey = Message(kMsgDataKey, "Data");
-    VQCString data = r.String(dataKey);
+// A data path without a drive letter is taken on the program directory's drive.
+VQCString JoinedDataPath(VQCString data) {
     char drive[win::_MAX_DRIVE + 1] = {};
     win::_splitpath(data.GetText() != nullptr ? data.GetText() : "", drive, nullptr, nullptr, nullptr);
     if (drive[0] == '\0') {
@@ -83,7 +86,45 @@ void VQReadSettings() {
         data = joined;
     }
     VQTrimBackslash(data);
-    s.dataPath = data;
+    return data;
+}
+
+}  // namespace
+
+void VQTrimBackslash(VQCString& text) {
+    const std::int32_t length = text.GetLength();
+    if (length >= 2 && text.GetText()[length - 1] == '\\') text = text.UpTo(length - 1);
+}
+
+std::optional<std::string> VQCodePageText(const std::string& value) {
+    bool wide = false;
+    for (unsigned char c : value) wide = wide || c >= 0x80;
+    if (!wide || !IsUtf8(value)) return value;
+    return win::Utf8ToCp1252(value);
+}
+
+bool VQIsKeptPath(const char* path) { return path != nullptr && std::strpbrk(path, "?*") == nullptr; }
+
+void VQReadSettings() {
+    StartupSettings& s = Settings();
+    const Reader r;
+    s.netWork = static_cast<std::int16_t>(r.Int("NetWork", 0));
+    s.country = r.String("Country");
+    VQSetCountrySetting(s.country.GetText());
+
+    const VQCString dataKey = Message(kMsgDataKey, "Data");
+    const VQCStringObj raw = r.String(dataKey);
+    const std::optional<std::string> text = VQCodePageText(raw.GetText() != nullptr ? raw.GetText() : "");
+    if (text && VQIsKeptPath(text->c_str())) {
+        s.dataPath = JoinedDataPath(VQCString(text->c_str()));
+    } else {
+        // Not a path the program can name: it is not used, and the data path counts as not set.
+        std::fprintf(stderr,
+                     "qz32: the data path \"%s\" in %s has characters the program's code page (1252) cannot hold; "
+                     "it is not used\n",
+                     raw.GetText() != nullptr ? raw.GetText() : "", r.file.GetText() != nullptr ? r.file.GetText() : "");
+        s.dataPath = "";
+    }
 
     s.munge = static_cast<std::int16_t>(r.Int("Munge", 0));
     s.mungedSprites = static_cast<std::int16_t>(r.Int("MungedSprites", 0));
@@ -96,16 +137,25 @@ void VQReadSettings() {
     s.volumeLabel = r.String("VolumeLabel");
 }
 
-void VQWriteDataPath(const char* path) {
+bool VQWriteDataPath(const char* path) {
+    if (!VQIsKeptPath(path)) {
+        std::fprintf(stderr, "qz32: the data path \"%s\" has characters the program's code page (1252) cannot hold; "
+                             "it is not saved\n", path != nullptr ? path : "");
+        return false;
+    }
     StartupSettings& s = Settings();
-    VQCString trimmed(path != nullptr ? path : "");
+    VQCString trimmed(path);
     VQTrimBackslash(trimmed);
     s.dataPath = trimmed;
     VQCString file;
     VQGetIniFilePath(file);
-    win::WritePrivateProfileStringA(Message(kMsgDirectorySection, "Directory"), Message(kMsgDataKey, "Data"),
-                                    s.dataPath.GetText() != nullptr ? s.dataPath.GetText() : "", file);
-    if (s.observer) s.observer(s.dataPath.GetText() != nullptr ? s.dataPath.GetText() : "");
+    const char* text = s.dataPath.GetText() != nullptr ? s.dataPath.GetText() : "";
+    if (!win::WritePrivateProfileStringA(Message(kMsgDirectorySection, "Directory"), Message(kMsgDataKey, "Data"), text,
+                                         file))
+        std::fprintf(stderr, "qz32: cannot save Data=%s in %s; the data path holds for this run only\n", text,
+                     file.GetText() != nullptr ? file.GetText() : "");
+    if (s.observer) s.observer(text);
+    return true;
 }
 
 void VQSetDataPathObserver(std::function<void(const char*)> observer) { Settings().observer = std::move(observer); }

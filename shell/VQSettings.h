@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "foundation/VQCSettings.h"
 #include "foundation/VQCString.h"
@@ -14,8 +16,17 @@
 // Reads the section into the settings (start-up step 2). Also hands `Country` to the language
 // set-up.
 void VQReadSettings();
-// Stores a new data path (without a trailing backslash) and writes it to the INI file.
-void VQWriteDataPath(const char* path);
+// Stores a new data path (without a trailing backslash) and writes it to the INI file; a write
+// that fails is reported on stderr. False, with nothing stored, for a path that is not one the
+// program can name (see VQIsKeptPath).
+bool VQWriteDataPath(const char* path);
+// True for a path the program can keep: none of its characters was lost on the way from the host
+// ("?" stands for a character the code page lacks; "*" is no part of a name either).
+bool VQIsKeptPath(const char* path);
+// The INI file holds code-page text, but a host editor may have saved a value in UTF-8: a value
+// that is well-formed UTF-8 with characters beyond ASCII means those characters. Nothing when
+// one of them has no place in the code page; other text stands as it is.
+std::optional<std::string> VQCodePageText(const std::string& value);
 // Called with the new data path after VQWriteDataPath; the engine passes it to its templates.
 void VQSetDataPathObserver(std::function<void(const char*)> observer);
 

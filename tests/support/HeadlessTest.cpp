@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "platform/core/HostSettings.h"
@@ -80,6 +81,11 @@ std::string HeadlessTest::WriteHomeFile(const std::string& relative, std::string
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
     return path.string();
+}
+
+std::string HeadlessTest::ReadHomeFile(const std::string& relative) const {
+    std::ifstream in(std::filesystem::path(m_home) / relative, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace qz32test

@@ -38,6 +38,8 @@ protected:
 
     // Writes a file below HomeDir() (folders are made as needed); returns its host path.
     std::string WriteHomeFile(const std::string& relative, std::string_view contents);
+    // The bytes of a file below HomeDir(); empty when there is none.
+    std::string ReadHomeFile(const std::string& relative) const;
 
 private:
     static void ResetLayer();

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -97,9 +96,5 @@ protected:
         std::vector<std::string> ids;
         for (const auto& b : Boxes()) ids.push_back(b.text.substr(0, b.text.find(']') + 1));
         return ids;
-    }
-    std::string ReadHome(const std::string& relative) const {
-        std::ifstream in(HomeDir() + "/" + relative, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 };

@@ -43,7 +43,7 @@ TEST_F(DataLocation, NetworkModeChoosingADirectoryWritesTheDataPath) {
     EXPECT_EQ(VQLocateDataPath(), 1);
     EXPECT_EQ(DialogNames(), Names{"1010"});
     EXPECT_STREQ(GetDataPath().GetText(), "C:\\titles\\orvanta");
-    EXPECT_NE(ReadHome("qz32.ini").find("Data=C:\\titles\\orvanta"), std::string::npos) << ReadHome("qz32.ini");
+    EXPECT_NE(ReadHomeFile("qz32.ini").find("Data=C:\\titles\\orvanta"), std::string::npos) << ReadHomeFile("qz32.ini");
 }
 
 TEST_F(DataLocation, NetworkModeWithoutADataPathAsksToSetIt) {
@@ -122,7 +122,7 @@ TEST_F(DataLocation, SelectNewDriveInTheCDErrorTakesTheChosenDisc) {
     EXPECT_EQ(VQLocateCD(), 1);
     EXPECT_EQ(DialogNames(), (Names{"1106", "1107"}));
     EXPECT_STREQ(GetDataPath().GetText(), "e:");
-    EXPECT_NE(ReadHome("qz32.ini").find("Data=e:"), std::string::npos);
+    EXPECT_NE(ReadHomeFile("qz32.ini").find("Data=e:"), std::string::npos);
 }
 
 TEST_F(DataLocation, CancelledNewDriveLeavesTheCDErrorOpen) {

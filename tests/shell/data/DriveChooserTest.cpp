@@ -162,6 +162,20 @@ TEST_F(DriveChooser, OKInTheDriveDialogWritesTheLetterAndAColon) {
     EXPECT_EQ(win::_getdrive(), 3);
 }
 
+TEST_F(DriveChooser, AFolderWhoseNameTheCodePageCannotHoldIsRefusedAndNothingIsWritten) {
+    std::filesystem::create_directories(HomeDir() + "/cd/\xE6\x97\xA5\xE6\x9C\xAC");  // a name in Japanese
+    const std::string before = ReadHomeFile("qz32.ini");
+    testing::internal::CaptureStderr();
+    Answer("1010 select 1100 2; select 1101 1; click 1");  // e:, its one folder, OK
+    EXPECT_EQ(VQChooseDrive(7), 0) << "the chooser ends only by its Cancel";
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot hold; it is not saved"), std::string::npos) << err;
+    EXPECT_STREQ(GetDataPath().GetText(), "C:\\zz");
+    EXPECT_EQ(ReadHomeFile("qz32.ini"), before);
+    ASSERT_FALSE(Host().Boxes().empty());
+    EXPECT_NE(Host().Boxes().back().text.find("has characters this program cannot keep"), std::string::npos);
+}
+
 TEST_F(DriveChooser, CancelKeepsTheDataPathAndTheCurrentDrive) {
     Answer("1107 select 1100 2; cancel");
     EXPECT_EQ(VQChooseDrive(1), 0);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "foundation/VQCLanguage.h"
@@ -37,9 +36,5 @@ protected:
     // A file below drive C: ("inst/qz32.ini").
     std::string WriteC(const std::string& relative, const std::string& text) {
         return WriteHomeFile("c/" + relative, text);
-    }
-    std::string ReadHome(const std::string& relative) const {
-        std::ifstream in(HomeDir() + "/" + relative, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 };

@@ -121,7 +121,7 @@ TEST_F(SettingsStoreTest, IniModeReadsAndWritesSections) {
     EXPECT_EQ(number, 12);
 
     ASSERT_EQ(store.WriteNumber("Big", 4000000000u, "Other", 1), 1);
-    EXPECT_NE(ReadHome("store.ini").find("Big=4000000000"), std::string::npos);
+    EXPECT_NE(ReadHomeFile("store.ini").find("Big=4000000000"), std::string::npos);
     ASSERT_EQ(store.WriteString("Name", "map", "", 0), 1);
     EXPECT_EQ(store.ReadString("Name", value, "", ""), 1);
     EXPECT_STREQ(value.GetText(), "map");
@@ -131,7 +131,7 @@ TEST_F(SettingsStoreTest, IniModeReadsAndWritesSections) {
     EXPECT_EQ(store.DeleteValue("Name", "", 0), 1);
     EXPECT_EQ(store.ReadString("Name", value, "", ""), 0);
     store.Flush();
-    EXPECT_NE(ReadHome("store.ini").find("[Other]"), std::string::npos);
+    EXPECT_NE(ReadHomeFile("store.ini").find("[Other]"), std::string::npos);
 }
 
 TEST_F(SettingsStoreTest, IniFileChoice) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "SettingsFixture.h"
+#include "platform/files/Files.h"
 
 namespace {
 
@@ -75,8 +76,11 @@ class DataPathTest : public SettingsFixture, public ::testing::WithParamInterfac
 
 TEST_P(DataPathTest, CompletesAndTrimsTheDataPath) {
     WriteHomeFile("qz32.ini", std::string("[Directory]\nData=") + GetParam().value + "\n");
+    testing::internal::CaptureStderr();
     VQReadSettings();
-    EXPECT_STREQ(GetDataPath().GetText(), GetParam().expected);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::string(GetDataPath().GetText() ? GetDataPath().GetText() : ""), GetParam().expected);
+    EXPECT_EQ(err.find("it is not used") != std::string::npos, *GetParam().expected == '\0') << err;
 }
 
 const DataCase kData[] = {
@@ -85,6 +89,13 @@ const DataCase kData[] = {
     {"E:\\", "E:"},
     {"C:\\Title\\Data", "C:\\Title\\Data"},
     {"", "D:"},
+    // Code-page text stands; a value saved in UTF-8 means its characters.
+    {"C:\\Caf\xE9", "C:\\Caf\xE9"},
+    {"C:\\Caf\xC3\xA9", "C:\\Caf\xE9"},
+    // Characters the code page lacks, and characters that stand for lost ones, are refused: the
+    // data path is then not set.
+    {"/srv/\xE6\x97\xA5\xE6\x9C\xAC", ""},
+    {"C:\\??", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Values, DataPathTest, ::testing::ValuesIn(kData));
@@ -132,6 +143,29 @@ TEST_F(SettingsFixture, WriteDataPathStoresItWithoutTheBackslash) {
     VQReadSettings();
     EXPECT_STREQ(GetDataPath().GetText(), "C:\\NEW");
     EXPECT_EQ(GetNetWork(), 1);  // the other keys stay
+}
+
+TEST_F(SettingsFixture, WriteDataPathRefusesAPathWithLostCharacters) {
+    WriteHomeFile("qz32.ini", "[Directory]\nData=C:\\OLD\nNetWork=1\n");
+    VQReadSettings();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(VQWriteDataPath("C:\\??"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("it is not saved"), std::string::npos);
+    EXPECT_STREQ(GetDataPath().GetText(), "C:\\OLD");
+    EXPECT_EQ(ReadHomeFile("qz32.ini"), "[Directory]\nData=C:\\OLD\nNetWork=1\n");
+}
+
+TEST_F(SettingsFixture, AFailedWriteOfTheDataPathIsReported) {
+    WriteHomeFile("qz32.ini", "[Directory]\nData=C:\\OLD\n");
+    // The program directory on a CD-ROM: its settings cannot be written.
+    std::vector<win::Volume> volumes = win::VolumeTable::Get().Volumes();
+    for (win::Volume& v : volumes)
+        if (v.letter == 'D') v.type = win::DRIVE_CDROM;
+    win::VolumeTable::Get().SetVolumes(volumes, 'C');
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(VQWriteDataPath("C:\\NEW"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot save Data=C:\\NEW in "), std::string::npos);
+    EXPECT_STREQ(GetDataPath().GetText(), "C:\\NEW") << "it holds for this run";
 }
 
 TEST_F(SettingsFixture, DirectoryIntegersOnDemand) {
