@@ -1,88 +1,136 @@
-// CPU time of an idle program on the SDL host: one shown window, an open wave-out device (the
-// audio callback keeps pulling silence), and the program's loop waiting in GetMessageA for
-// five seconds. Reported as a share of one core. Run under xvfb-run for a real X display; SDL's
-// dummy video driver (taken when there is no display) cannot sleep in its event wait.
+// The program itself, qz32 on the generated demo title, as its user runs it:
+// - idle in its SDL window for five seconds, as a share of one core, beside a process that only
+//   sleeps as long (the goal: under 1% of a core);
+// - a headless run from its start through its first presented frame to its end, beside a
+//   process that only starts and exits.
+// The window needs an X display: DISPLAY when set, else a private Xvfb.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
-#include "platform/core/MessageQueue.h"
-#include "platform/core/Window.h"
-#include "platform/host/sdl/SdlHost.h"
-#include "platform/sound/WaveOut.h"
+#include "tools/programrun/ChildProcess.h"
+#include "tools/programrun/PrivateXvfb.h"
+#include "tools/programrun/XWindows.h"
 
 namespace {
 
-using namespace win;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
-double Seconds(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+constexpr auto kIdle = 5s;
+
+programrun::Environment BaseEnvironment(const fs::path& scratch) {
+    programrun::Environment env;
+    for (const char* keep : {"PATH", "DISPLAY", "SDL_AUDIODRIVER", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"}) {
+        if (const char* value = std::getenv(keep)) env[keep] = value;
+    }
+    env["HOME"] = scratch.string();
+    env["XDG_CONFIG_HOME"] = scratch.string();
+    env["QZ32_HOME"] = QZ32_DEMO_DIR;
+    env["QZ32_SYSTEM_INI"] = (scratch / "win.ini").string();
+    return env;
 }
 
-LRESULT IdleProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_TIMER) {
-        PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProcA(hwnd, msg, wp, lp);
+fs::path Scratch() {
+    std::string pattern = (fs::temp_directory_path() / "qz32-bench-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? fs::path(pattern) : fs::temp_directory_path();
 }
 
-void BM_SdlIdleProgram(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
-    std::string error;
-    auto created = SdlHost::Create(SdlHost::Options{}, &error);
-    if (!created) {
-        state.SkipWithError(("no SDL host: " + error).c_str());
-        return;
-    }
-    SetHost(std::move(created));
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = IdleProc;
-    wc.lpszClassName = "IdleBench";
-    RegisterClassA(&wc);
-    HWND window = CreateWindowExA(0, "IdleBench", "Idle", WS_OVERLAPPED | WS_CAPTION, 0, 0, 640, 480, nullptr, nullptr,
-                                  nullptr, nullptr);
-    ShowWindow(window, SW_SHOWNORMAL);
-    UpdateWindow(window);
-    WAVEFORMATEX format{};
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = 1;
-    format.nSamplesPerSec = 22050;
-    format.wBitsPerSample = 16;
-    format.nBlockAlign = 2;
-    format.nAvgBytesPerSec = 44100;
-    HWAVEOUT device = nullptr;
-    const bool sound = waveOutOpen(&device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(window), 0, CALLBACK_WINDOW) ==
-                       MMSYSERR_NOERROR;
-    double cpu = 0, wall = 0;
-    for (auto _ : state) {
-        const double cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID), wall0 = Seconds(CLOCK_MONOTONIC);
-        SetTimer(window, 1, 5000, nullptr);
-        MSG msg{};
-        while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
+// CPU share of one core over kIdle of a started child, once `ready` holds.
+template <class Ready>
+double IdleShare(programrun::ChildProcess& child, Ready ready) {
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    while (!ready() && std::chrono::steady_clock::now() < until)
+        if (child.Wait(100ms)) return -1;
+    child.Wait(500ms);  // start-up settles
+    const double cpu0 = child.CpuSeconds();
+    const auto wall0 = std::chrono::steady_clock::now();
+    child.Wait(kIdle);
+    const double cpu = child.CpuSeconds() - cpu0;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    return wall > 0 ? 100.0 * cpu / wall : 0;
+}
+
+void BM_ProgramIdleInItsWindow(benchmark::State& state) {
+    const fs::path scratch = Scratch();
+    programrun::Environment env = BaseEnvironment(scratch);
+    programrun::PrivateXvfb xvfb;
+    if (env.count("DISPLAY") == 0) {
+        if (!xvfb.Start()) {
+            state.SkipWithError("no DISPLAY and no Xvfb");
+            return;
         }
-        KillTimer(window, 1);
-        cpu += Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
-        wall += Seconds(CLOCK_MONOTONIC) - wall0;
+        env["DISPLAY"] = xvfb.Display();
     }
-    state.counters["cpu_percent_of_one_core"] = wall > 0 ? 100.0 * cpu / wall : 0;
-    state.counters["cpu_ms"] = cpu * 1000;
-    state.counters["wall_s"] = wall;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    state.SetLabel(std::string(driver ? driver : "?") + (sound ? ", sound open" : ", no sound"));
-    if (device) waveOutClose(device);
-    DestroyWindow(window);
-    SetHost(nullptr);
+    env["QZ32_HOST"] = "sdl";
+    if (env.count("SDL_AUDIODRIVER") == 0 && access("/dev/snd", F_OK) != 0) env["SDL_AUDIODRIVER"] = "dummy";
+    double share = 0;
+    for (auto _ : state) {
+        programrun::ChildProcess child;
+        if (!child.Start({QZ32_PROGRAM, {}, env, scratch.string()})) {
+            state.SkipWithError("cannot start qz32");
+            break;
+        }
+        share = IdleShare(child, [&] { return programrun::HasViewableWindow(env["DISPLAY"], "Orvanta"); });
+        child.Signal(SIGTERM);
+        child.Wait(30s);
+        if (share < 0) {
+            state.SkipWithError(("qz32 ended before its window showed: " + child.Stderr()).c_str());
+            break;
+        }
+    }
+    state.counters["cpu_percent_of_one_core"] = share;
+    state.SetLabel(std::string("DISPLAY=") + env["DISPLAY"] + (env.count("SDL_AUDIODRIVER") ? ", audio " + env["SDL_AUDIODRIVER"] : ""));
+    fs::remove_all(scratch);
 }
-BENCHMARK(BM_SdlIdleProgram)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProgramIdleInItsWindow)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BaselineProcessThatSleeps(benchmark::State& state) {
+    double share = 0;
+    for (auto _ : state) {
+        programrun::ChildProcess child;
+        child.Start({"/bin/sleep", {"600"}, {}, ""});
+        share = IdleShare(child, [] { return true; });
+        child.Kill();
+    }
+    state.counters["cpu_percent_of_one_core"] = share;
+}
+BENCHMARK(BM_BaselineProcessThatSleeps)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ProgramHeadlessStartFirstFrameEnd(benchmark::State& state) {
+    const fs::path scratch = Scratch();
+    programrun::Environment env = BaseEnvironment(scratch);
+    env["QZ32_HOST"] = "headless";
+    // No script: the program starts, presents its first frame when it first waits, and is closed.
+    for (auto _ : state) {
+        programrun::ChildProcess child;
+        if (!child.Start({QZ32_PROGRAM, {}, env, scratch.string()}) || !child.Wait(60s) || child.ExitCode() != 0) {
+            state.SkipWithError(("the headless run failed: " + child.Stderr()).c_str());
+            break;
+        }
+    }
+    fs::remove_all(scratch);
+}
+BENCHMARK(BM_ProgramHeadlessStartFirstFrameEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BaselineProcessThatStartsAndExits(benchmark::State& state) {
+    for (auto _ : state) {
+        programrun::ChildProcess child;
+        if (!child.Start({"/bin/true", {}, {}, ""}) || !child.Wait(10s)) {
+            state.SkipWithError("/bin/true did not run");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_BaselineProcessThatStartsAndExits)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

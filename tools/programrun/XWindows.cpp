@@ -1,9 +1,9 @@
-#include "XWindows.h"
+#include "tools/programrun/XWindows.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-namespace programtest {
+namespace programrun {
 namespace {
 
 // A viewable window below `w` whose name is `name`, or 0.
@@ -34,4 +34,4 @@ bool HasViewableWindow(const std::string& display, const std::string& name) {
     return found;
 }
 
-}  // namespace programtest
+}  // namespace programrun

@@ -3,9 +3,9 @@
 
 #include <string>
 
-namespace programtest {
+namespace programrun {
 
 // True when the display shows a mapped, viewable window named `name`.
 bool HasViewableWindow(const std::string& display, const std::string& name);
 
-}  // namespace programtest
+}  // namespace programrun

@@ -39,8 +39,12 @@ TEST_P(Endings, EndByThemselvesWithExitCode0) {
     EXPECT_TRUE(child.Exited() && child.ExitCode() == 0) << Describe(child);
     EXPECT_TRUE(programrun::LinesWith(child.Stderr(), "posting WM_QUIT").empty())
         << "the program stops on the close, without the host's fallback\n" << Describe(child);
-    if (*e.stderrHas) EXPECT_FALSE(programrun::LinesWith(child.Stderr(), e.stderrHas).empty()) << Describe(child);
-    if (*e.screenshotAbsent) EXPECT_FALSE(fs::exists(work / e.screenshotAbsent)) << "the script stops at its close";
+    if (*e.stderrHas) {
+        EXPECT_FALSE(programrun::LinesWith(child.Stderr(), e.stderrHas).empty()) << Describe(child);
+    }
+    if (*e.screenshotAbsent) {
+        EXPECT_FALSE(fs::exists(work / e.screenshotAbsent)) << "the script stops at its close";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -38,8 +38,12 @@ TEST_P(FailedStarts, SayWhyAndExitNonZero) {
     ASSERT_EQ(lines.size(), 1u) << Describe(child);
     EXPECT_EQ(lines[0].rfind(std::string("qz32: start-up failed while ") + f.step, 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find(f.lookedFor), std::string::npos) << lines[0];
-    if (*f.alsoOnStderr) EXPECT_FALSE(programrun::LinesWith(child.Stderr(), f.alsoOnStderr).empty()) << Describe(child);
-    if (hadIni) EXPECT_EQ(ReadFile(home / "qz32.ini"), iniBefore) << "an unattended run never rewrites the settings";
+    if (*f.alsoOnStderr) {
+        EXPECT_FALSE(programrun::LinesWith(child.Stderr(), f.alsoOnStderr).empty()) << Describe(child);
+    }
+    if (hadIni) {
+        EXPECT_EQ(ReadFile(home / "qz32.ini"), iniBefore) << "an unattended run never rewrites the settings";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "ProgramFixture.h"
-#include "XWindows.h"
 #include "tools/programrun/PrivateXvfb.h"
+#include "tools/programrun/XWindows.h"
 
 namespace programtest {
 namespace {
@@ -40,7 +40,7 @@ protected:
     bool WaitForWindow(programrun::ChildProcess& child) {
         const auto until = std::chrono::steady_clock::now() + kRunLimit;
         while (std::chrono::steady_clock::now() < until) {
-            if (HasViewableWindow(xvfb.Display(), "Orvanta")) return true;
+            if (programrun::HasViewableWindow(xvfb.Display(), "Orvanta")) return true;
             if (child.Wait(std::chrono::milliseconds(100))) return false;  // it ended instead
         }
         return false;
