@@ -99,10 +99,12 @@ bool DescribeField(DbfFieldDescriptor& field, int index, const std::string& name
     std::string upperName = Upper(name.substr(0, 11));
     CutAtSpace(upperName);
     if (upperName.empty()) {
+        // Built by appending: GCC 12 warns (-Wrestrict) on a short literal assigned here.
+        upperName.clear();
         if (index < 26) {
-            upperName.assign(1, static_cast<char>('A' + index));
+            upperName += static_cast<char>('A' + index);
         } else {
-            upperName = "F";
+            upperName += 'F';
             upperName += std::to_string(index + 1);
         }
     }
