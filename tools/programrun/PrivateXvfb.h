@@ -23,7 +23,10 @@ public:
     const std::string& Display() const { return m_display; }
 
 private:
+    bool StartOn(const std::string& xvfb, int number, const std::string& screen);
+
     pid_t m_pid = -1;
+    int m_lockFd = -1;
     std::string m_display;
 };
 

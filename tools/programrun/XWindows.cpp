@@ -26,6 +26,13 @@ Window FindViewable(Display* d, Window w, const std::string& name) {
 
 }  // namespace
 
+bool DisplayAnswers(const std::string& display) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return false;
+    XCloseDisplay(d);
+    return true;
+}
+
 bool HasViewableWindow(const std::string& display, const std::string& name) {
     Display* d = XOpenDisplay(display.c_str());
     if (!d) return false;

@@ -5,6 +5,8 @@
 
 namespace programrun {
 
+// True when a client can connect to the display.
+bool DisplayAnswers(const std::string& display);
 // True when the display shows a mapped, viewable window named `name`.
 bool HasViewableWindow(const std::string& display, const std::string& name);
 

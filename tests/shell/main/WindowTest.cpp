@@ -72,7 +72,8 @@ TEST_P(WindowSignals, CloseTheWindowInOrder) {
     const int sig = GetParam();
     programrun::ChildProcess child;
     ASSERT_TRUE(Start(child, WindowEnvironment()));
-    ASSERT_TRUE(WaitForWindow(child)) << Describe(child);
+    ASSERT_TRUE(WaitForWindow(child)) << Describe(child) << "\nthe display answers the test: "
+                                      << programrun::DisplayAnswers(xvfb.Display());
     child.Signal(sig);
     ASSERT_TRUE(child.Wait(kRunLimit)) << Describe(child);
     EXPECT_TRUE(child.Exited()) << "ended in order, not killed by the signal\n" << Describe(child);
