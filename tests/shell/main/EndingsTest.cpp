@@ -119,6 +119,26 @@ TEST_P(HeadlessSignals, CloseTheMainWindowInOrder) {
     EXPECT_FALSE(fs::exists(work / "after.png")) << "the script stops at the close";
 }
 
+TEST_F(ProgramTest, ASecondStopSignalEndsTheRunAtOnce) {
+    const fs::path first = root / "first.png", stuck = root / "stuck.png";
+    ASSERT_EQ(mkfifo(first.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(stuck.c_str(), 0600), 0);
+    // The second screenshot waits for a reader that never comes: the close cannot happen.
+    WriteFile(root / "script.txt", "screenshot " + first.string() + "\nscreenshot " + stuck.string() + "\n");
+    programrun::Environment env = Environment();
+    env["QZ32_SCRIPT"] = (root / "script.txt").string();
+    programrun::ChildProcess child;
+    ASSERT_TRUE(Start(child, env));
+    ASSERT_TRUE(Drain(first));
+    child.Signal(SIGTERM);
+    usleep(200000);
+    child.Signal(SIGTERM);
+    ASSERT_TRUE(child.Wait(kRunLimit)) << Describe(child);
+    EXPECT_TRUE(child.Exited()) << Describe(child);
+    EXPECT_EQ(child.ExitCode(), 128 + SIGTERM) << Describe(child);
+    EXPECT_EQ(programrun::LinesWith(child.Stderr(), "qz32: SIGTERM again; ending at once").size(), 1u) << Describe(child);
+}
+
 INSTANTIATE_TEST_SUITE_P(StopSignals, HeadlessSignals, testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const testing::TestParamInfo<int>& info) {
                              return std::string(sigabbrev_np(info.param));

@@ -5,6 +5,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/ProcessEnd.h"
 #include "platform/host/headless/HeadlessHost.h"
 #include "support/HeadlessTest.h"
 
@@ -76,7 +77,12 @@ TEST_F(MessageBoxes, ABoxRepeatedWithoutAnswersAndWithoutTimePassingIsGivenUpOn)
         ASSERT_EQ(win::MessageBoxA(nullptr, "again", "c", win::MB_RETRYCANCEL), win::IDRETRY) << i;
     EXPECT_EQ(win::MessageBoxA(nullptr, "again", "c", win::MB_RETRYCANCEL), win::IDCANCEL);
     EXPECT_EQ(win::MessageBoxA(nullptr, "err", "c", win::MB_ABORTRETRYIGNORE | win::MB_DEFBUTTON2), win::IDABORT);
-    EXPECT_EQ(win::MessageBoxA(nullptr, "quit?", "c", win::MB_YESNO | win::MB_DEFBUTTON2), win::IDYES);
+    EXPECT_EQ(win::MessageBoxA(nullptr, "quit?", "c", win::MB_YESNO | win::MB_DEFBUTTON2), win::IDYES)
+        << "Yes confirms the Abort just given";
+    EXPECT_EQ(win::MessageBoxA(nullptr, "choose another?", "c", win::MB_YESNO), win::IDNO)
+        << "any other question is answered No";
+    EXPECT_EQ(win::ProcessExitCode(0), win::kExitHostGaveUp) << "a run the host gave up on does not end as a success";
+    EXPECT_EQ(win::ProcessExitCode(1), 1) << "the program's own failure code stands";
     AdvanceClock(1);
     EXPECT_EQ(win::MessageBoxA(nullptr, "again", "c", win::MB_RETRYCANCEL), win::IDRETRY)
         << "once time passes the count starts over";
