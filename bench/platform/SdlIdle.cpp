@@ -29,7 +29,7 @@ constexpr auto kIdle = 5s;
 
 programrun::Environment BaseEnvironment(const fs::path& scratch) {
     programrun::Environment env;
-    for (const char* keep : {"PATH", "DISPLAY", "SDL_AUDIODRIVER", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"}) {
+    for (const char* keep : {"PATH", "DISPLAY", "XAUTHORITY", "SDL_AUDIODRIVER", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"}) {
         if (const char* value = std::getenv(keep)) env[keep] = value;
     }
     env["HOME"] = scratch.string();
@@ -44,19 +44,25 @@ fs::path Scratch() {
     return mkdtemp(pattern.data()) ? fs::path(pattern) : fs::temp_directory_path();
 }
 
-// CPU share of one core over kIdle of a started child, once `ready` holds.
+struct Idle {
+    double percent = -1;  // of one core; -1 when the child ended first
+    double cpuMs = 0;
+};
+
+// CPU share of one core over kIdle of a started child, once `ready` holds. The kernel counts CPU
+// time in ticks of 10 ms: over five seconds, 0 ticks means under 0.2% of a core.
 template <class Ready>
-double IdleShare(programrun::ChildProcess& child, Ready ready) {
+Idle IdleShare(programrun::ChildProcess& child, Ready ready) {
     const auto until = std::chrono::steady_clock::now() + 60s;
     while (!ready() && std::chrono::steady_clock::now() < until)
-        if (child.Wait(100ms)) return -1;
+        if (child.Wait(100ms)) return {};
     child.Wait(500ms);  // start-up settles
     const double cpu0 = child.CpuSeconds();
     const auto wall0 = std::chrono::steady_clock::now();
-    child.Wait(kIdle);
+    if (child.Wait(kIdle)) return {};
     const double cpu = child.CpuSeconds() - cpu0;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-    return wall > 0 ? 100.0 * cpu / wall : 0;
+    return {wall > 0 ? 100.0 * cpu / wall : 0, cpu * 1000};
 }
 
 void BM_ProgramIdleInItsWindow(benchmark::State& state) {
@@ -72,36 +78,38 @@ void BM_ProgramIdleInItsWindow(benchmark::State& state) {
     }
     env["QZ32_HOST"] = "sdl";
     if (env.count("SDL_AUDIODRIVER") == 0 && access("/dev/snd", F_OK) != 0) env["SDL_AUDIODRIVER"] = "dummy";
-    double share = 0;
+    Idle idle;
     for (auto _ : state) {
         programrun::ChildProcess child;
         if (!child.Start({QZ32_PROGRAM, {}, env, scratch.string()})) {
             state.SkipWithError("cannot start qz32");
             break;
         }
-        share = IdleShare(child, [&] { return programrun::HasViewableWindow(env["DISPLAY"], "Orvanta"); });
+        idle = IdleShare(child, [&] { return programrun::HasViewableWindow(env["DISPLAY"], "Orvanta"); });
         child.Signal(SIGTERM);
         child.Wait(30s);
-        if (share < 0) {
-            state.SkipWithError(("qz32 ended before its window showed: " + child.Stderr()).c_str());
+        if (idle.percent < 0) {
+            state.SkipWithError(("qz32 ended before its idle time was over: " + child.Stderr()).c_str());
             break;
         }
     }
-    state.counters["cpu_percent_of_one_core"] = share;
+    state.counters["cpu_percent_of_one_core"] = idle.percent;
+    state.counters["cpu_ms"] = idle.cpuMs;
     state.SetLabel(std::string("DISPLAY=") + env["DISPLAY"] + (env.count("SDL_AUDIODRIVER") ? ", audio " + env["SDL_AUDIODRIVER"] : ""));
     fs::remove_all(scratch);
 }
 BENCHMARK(BM_ProgramIdleInItsWindow)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BaselineProcessThatSleeps(benchmark::State& state) {
-    double share = 0;
+    Idle idle;
     for (auto _ : state) {
         programrun::ChildProcess child;
         child.Start({"/bin/sleep", {"600"}, {}, ""});
-        share = IdleShare(child, [] { return true; });
+        idle = IdleShare(child, [] { return true; });
         child.Kill();
     }
-    state.counters["cpu_percent_of_one_core"] = share;
+    state.counters["cpu_percent_of_one_core"] = idle.percent;
+    state.counters["cpu_ms"] = idle.cpuMs;
 }
 BENCHMARK(BM_BaselineProcessThatSleeps)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
