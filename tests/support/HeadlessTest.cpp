@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/core/HostSettings.h"
+#include "platform/core/MessageQueue.h"
 #include "platform/core/WindowManager.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/files/Clipboard.h"
@@ -65,6 +66,21 @@ void HeadlessTest::TearDown() {
 void HeadlessTest::Script(std::string_view text) {
     const auto errors = m_host->AppendScript(text, "test script");
     for (const auto& e : errors) ADD_FAILURE() << e;
+}
+
+void HeadlessTest::PlayScript(std::string_view text) {
+    if (!text.empty()) Script(text);
+    win::MSG msg{};
+    for (int i = 0; i < 100000; ++i) {
+        if (win::PeekMessageA(&msg, nullptr, 0, 0, win::PM_REMOVE)) {
+            win::TranslateMessage(&msg);
+            win::DispatchMessageA(&msg);
+        } else if (!m_host->ScriptDone()) {
+            win::WaitMessage();
+        } else {
+            break;
+        }
+    }
 }
 
 win::Volume HeadlessTest::HomeDrive() const {

@@ -28,6 +28,9 @@ protected:
 
     // Plays `text` as the host's script; a line it cannot parse fails the test.
     void Script(std::string_view text);
+    // Plays `text` (empty: nothing more) and dispatches the messages it causes, waiting in
+    // virtual time, until the script is done and nothing is left to dispatch.
+    void PlayScript(std::string_view text);
     // The answer to the next box shown.
     void AnswerNextBox(int id) { m_host->QueueBoxAnswer(id); }
     const std::vector<win::HeadlessHost::BoxRecord>& Boxes() const { return m_host->Boxes(); }

@@ -203,20 +203,7 @@ void PageTest::Pump() {
     }
 }
 
-void PageTest::Play(const std::string& script) {
-    Script(script);
-    win::MSG msg{};
-    for (int i = 0; i < 100000; ++i) {
-        if (win::PeekMessageA(&msg, nullptr, 0, 0, win::PM_REMOVE)) {
-            win::TranslateMessage(&msg);
-            win::DispatchMessageA(&msg);
-        } else if (!Host().ScriptDone()) {
-            win::WaitMessage();
-        } else {
-            break;
-        }
-    }
-}
+void PageTest::Play(const std::string& script) { PlayScript(script); }
 
 VQCPage* PageTest::Open(std::uint32_t reference, std::int32_t effect) {
     VQCOpenPageAction open;
