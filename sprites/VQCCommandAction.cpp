@@ -22,7 +22,8 @@ std::int16_t VQCCommandAction::Execute() {
     VQCEventObject* owner = GetOwner();
     if (owner == nullptr) return 0;
     if (m_Body.Run(owner) == 0) return 0;
-    // Sprite panels redraw here what the script changed on their sprites.
+    // What the script changed on sprites shows once the sprite panels redraw them here; there is
+    // no sprite panel class yet.
     return 1;
 }
 

@@ -1,22 +1,31 @@
-// Generates the demo title into a folder: the title data file and its INI file. The title has
-// a base page with a panel, a popup template and a second page, title-wide bindings and bindings
-// on the pages, all in the records the engine reads.
+// Generates the demo title into a folder: the title data file, its INI file and its pictures.
+// The title has a base page with a panel and the counter (CounterDemo.h), a popup template and
+// a second page, title-wide bindings and bindings on the pages, all in the records the engine
+// reads. The pictures are drawn in the title's palette, whose file is the second argument.
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "CounterDemo.h"
 #include "tools/titlewriter/Keywords.h"
+#include "tools/titlewriter/PictureWriter.h"
 #include "tools/titlewriter/TitleRecords.h"
 #include "tools/titlewriter/TitleWriter.h"
 
 namespace kw = titlewriter::keyword;
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR PALETTE_FILE\n", argv[0]);
         return 2;
     }
     const std::string dir = argv[1];
+    const std::vector<titlewriter::Rgb> palette = titlewriter::ReadPaletteFile(argv[2]);
+    if (palette.empty()) {
+        std::fprintf(stderr, "cannot read the palette %s\n", argv[2]);
+        return 1;
+    }
 
     titlewriter::TitleWriter title;
     title.version.product = "QZ";
@@ -40,7 +49,7 @@ int main(int argc, char** argv) {
     backdrop.panelId = 100;
     backdrop.colour = {0, 0, 128};
     backdrop.width = 640;
-    backdrop.height = 460;
+    backdrop.height = 140;  // the counter's panel lies below: a press goes to the first panel that holds it
     room.panels.push_back(backdrop);
     room.panelIds = {100};
     room.bindings = {titlewriter::BindingRecord{kw::on_open, {titlewriter::ActionRecord{kw::Wait, {}}}, {}}};
@@ -56,13 +65,11 @@ int main(int argc, char** argv) {
     store.templates.push_back(note);
 
     store.bindings = {titlewriter::BindingRecord{kw::on_close, {titlewriter::ActionRecord{kw::Quit, {}}}, {}}};
-    store.WriteTo(title.Definitions());
 
     titlewriter::PageRecord bedroom;
     bedroom.pageType = kw::BASE_PAGE;
     bedroom.templateId = 1;
     bedroom.name = title.Str("\\bedroom\\");
-    bedroom.bindings = {titlewriter::BindingRecord{kw::on_click, {titlewriter::OpenPageAction(kw::OPENPAGE, 2)}, {}}};
     title.AddPage(bedroom.Bytes());
 
     titlewriter::PageRecord map;
@@ -76,6 +83,16 @@ int main(int argc, char** argv) {
     popup.templateId = 2;
     popup.name = title.Str("\\note\\");
     title.AddPage(popup.Bytes());
+
+    // The counter on the rooms' template; its record follows the pages in the page data.
+    demo::CounterPanel counter;
+    if (!demo::AddCounter(title, store.globals, dir, palette, counter)) {
+        std::fprintf(stderr, "cannot write the counter's pictures into %s\n", dir.c_str());
+        return 1;
+    }
+    store.templates[0].panels.push_back(counter.definition);
+    store.templates[0].panelIds.push_back(counter.definition.panelId);
+    store.WriteTo(title.Definitions());
 
     if (!title.WriteFile(dir + "/qz32.png")) {
         std::fprintf(stderr, "cannot write %s/qz32.png\n", dir.c_str());

@@ -1,0 +1,29 @@
+// The counting demo of the title: a panel on the rooms' template with a big digit and a "+1"
+// button. A click on the button runs a script (a Command action) that adds 1 to a global
+// count, shows the count's last digit and writes the count to "demo.ini" in the program
+// directory; opening the panel reads the count back from there.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/titlewriter/PictureWriter.h"
+#include "tools/titlewriter/TitleRecords.h"
+#include "tools/titlewriter/TitleWriter.h"
+
+namespace demo {
+
+// Where the panel's record goes in the page data, and its definition for a template.
+struct CounterPanel {
+    std::uint32_t pageData = 0;
+    titlewriter::PanelDefRecord definition;
+};
+
+// Appends the panel's record to the page data, adds the count and the built-ins it uses to
+// the script globals and writes the pictures into `dir` in the title's palette; false when
+// a picture cannot be written.
+bool AddCounter(titlewriter::TitleWriter& title, titlewriter::ScriptGlobalsRecord& globals, const std::string& dir,
+                const std::vector<titlewriter::Rgb>& palette, CounterPanel& out);
+
+}  // namespace demo
