@@ -133,10 +133,14 @@ bool DcSource(HDC__* dc, Source& src, Target& holder) {
     return true;
 }
 
-// Device rectangle of a logical rectangle, moved onto the target's surface.
-RECT SurfaceRect(HDC__* dc, const Target& t, int x, int y, int w, int h) {
-    RECT r = ToDeviceRect(dc, RECT{x, y, x + w, y + h});
-    return RECT{r.left + t.originX, r.top + t.originY, r.right + t.originX, r.bottom + t.originY};
+// Device rectangle of a logical rectangle, moved onto the target's surface; false when either
+// lies outside the coordinate space.
+bool SurfaceRect(HDC__* dc, const Target& t, int x, int y, int w, int h, RECT& out) {
+    RECT logical;
+    if (!SpaceRect(x, y, w, h, logical)) return false;
+    RECT r = ToDeviceRect(dc, logical);
+    return SpaceRect(static_cast<long long>(r.left) + t.originX, static_cast<long long>(r.top) + t.originY,
+                     static_cast<long long>(r.right) - r.left, static_cast<long long>(r.bottom) - r.top, out);
 }
 
 BOOL BlitDCs(HDC dest, int x, int y, int width, int height, HDC source, int srcX, int srcY, int srcWidth,
@@ -152,8 +156,10 @@ BOOL BlitDCs(HDC dest, int x, int y, int width, int height, HDC source, int srcX
     Target st;
     Source src;
     if (!DcSource(s, src, st)) return FALSE;
-    Blit(d, dt, SurfaceRect(d, dt, x, y, width, height), src, SurfaceRect(s, st, srcX, srcY, srcWidth, srcHeight), rop,
-         translate);
+    RECT to, from;
+    if (!SurfaceRect(d, dt, x, y, width, height, to) || !SurfaceRect(s, st, srcX, srcY, srcWidth, srcHeight, from))
+        return FALSE;
+    Blit(d, dt, to, src, from, rop, translate);
     return TRUE;
 }
 
@@ -461,9 +467,11 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int srcX
     if (!DibSource(info, bits, usage, dc, t, static_cast<int>(scanLines), view, colours, src)) return 0;
     int w = static_cast<int>(width), h = static_cast<int>(height);
     int lines = view.Height();
-    int top = info->bmiHeader.biHeight < 0 ? srcY - static_cast<int>(startScan)
-                                           : lines - h - srcY + static_cast<int>(startScan);
-    Blit(dc, t, SurfaceRect(dc, t, x, y, w, h), src, RECT{srcX, top, srcX + w, top + h}, SRCCOPY, true);
+    long long top = info->bmiHeader.biHeight < 0 ? static_cast<long long>(srcY) - startScan
+                                                 : static_cast<long long>(lines) - h - srcY + startScan;
+    RECT to, from;
+    if (!SurfaceRect(dc, t, x, y, w, h, to) || !SpaceRect(srcX, top, w, h, from)) return 0;
+    Blit(dc, t, to, src, from, SRCCOPY, true);
     return lines;
 }
 
@@ -477,9 +485,10 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int srcX, int sr
     std::vector<RGBQUAD> colours;
     Source src;
     if (!DibSource(info, bits, usage, dc, t, 0, view, colours, src)) return 0;
-    int top = info->bmiHeader.biHeight < 0 ? srcY : view.Height() - srcY - srcHeight;
-    Blit(dc, t, SurfaceRect(dc, t, x, y, width, height), src, RECT{srcX, top, srcX + srcWidth, top + srcHeight}, rop,
-         true);
+    long long top = info->bmiHeader.biHeight < 0 ? srcY : static_cast<long long>(view.Height()) - srcY - srcHeight;
+    RECT to, from;
+    if (!SurfaceRect(dc, t, x, y, width, height, to) || !SpaceRect(srcX, top, srcWidth, srcHeight, from)) return 0;
+    Blit(dc, t, to, src, from, rop, true);
     return height;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 
 #include "platform/core/WindowManager.h"
@@ -311,12 +312,32 @@ Translation BuildTranslation(const ColourSpace& src, HDC__* srcDc, const ColourS
     return t;
 }
 
+bool SpaceRect(long long x, long long y, long long w, long long h, RECT& out) {
+    auto inside = [](long long v) { return v >= -kCoordinateLimit && v < kCoordinateLimit; };
+    if (!inside(x) || !inside(y) || !inside(x + w) || !inside(y + h)) return false;
+    out = RECT{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + w), static_cast<LONG>(y + h)};
+    return true;
+}
+
+namespace {
+
+int HeldToInt(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int ToDeviceAxis(const DcAttributes& a, int v, LONG windowOrigin, LONG viewportOrigin, LONG viewportExtent,
+                 LONG windowExtent) {
+    long long d = static_cast<long long>(v) - windowOrigin;
+    if (a.mapMode != MM_TEXT) d = MulDivRound(HeldToInt(d), viewportExtent, windowExtent);
+    return HeldToInt(d + viewportOrigin);
+}
+
+}  // namespace
+
 POINT ToDevice(const HDC__* dc, int x, int y) {
     const DcAttributes& a = dc->a;
-    if (a.mapMode == MM_TEXT)
-        return POINT{x - a.windowOrigin.x + a.viewportOrigin.x, y - a.windowOrigin.y + a.viewportOrigin.y};
-    return POINT{MulDivRound(x - a.windowOrigin.x, a.viewportExtent.cx, a.windowExtent.cx) + a.viewportOrigin.x,
-                 MulDivRound(y - a.windowOrigin.y, a.viewportExtent.cy, a.windowExtent.cy) + a.viewportOrigin.y};
+    return POINT{ToDeviceAxis(a, x, a.windowOrigin.x, a.viewportOrigin.x, a.viewportExtent.cx, a.windowExtent.cx),
+                 ToDeviceAxis(a, y, a.windowOrigin.y, a.viewportOrigin.y, a.viewportExtent.cy, a.windowExtent.cy)};
 }
 
 POINT ToLogical(const HDC__* dc, int x, int y) {

@@ -98,7 +98,13 @@ struct Translation {
 };
 Translation BuildTranslation(const ColourSpace& src, HDC__* srcDc, const ColourSpace& dst, HDC__* dstDc);
 
-// Logical to device coordinates of the DC (mapping mode, window and viewport).
+// Coordinates, logical and device, lie within 27 bits, signed: drawing beyond them fails.
+constexpr long long kCoordinateLimit = 1LL << 27;
+// The rectangle (x, y, x + w, y + h) when each of its edges lies within the coordinate space.
+bool SpaceRect(long long x, long long y, long long w, long long h, RECT& out);
+
+// Logical to device coordinates of the DC (mapping mode, window and viewport); results beyond
+// the int range are held at its ends.
 POINT ToDevice(const HDC__* dc, int x, int y);
 POINT ToLogical(const HDC__* dc, int x, int y);
 RECT ToDeviceRect(const HDC__* dc, const RECT& r);  // normalised

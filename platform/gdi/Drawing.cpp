@@ -246,7 +246,11 @@ HBRUSH__* BrushOf(HBRUSH brush) {
 bool DeviceRect(HDC__* dc, const Target& t, const RECT* rect, RECT* out) {
     if (!rect) return false;
     RECT r = ToDeviceRect(dc, *rect);
-    *out = RECT{r.left + t.originX, r.top + t.originY, r.right + t.originX, r.bottom + t.originY};
+    // Edges beyond the coordinate space are held at it: no surface reaches that far.
+    auto at = [](LONG v, int origin) {
+        return static_cast<LONG>(std::clamp<long long>(static_cast<long long>(v) + origin, -kCoordinateLimit, kCoordinateLimit));
+    };
+    *out = RECT{at(r.left, t.originX), at(r.top, t.originY), at(r.right, t.originX), at(r.bottom, t.originY)};
     return out->left < out->right && out->top < out->bottom;
 }
 
@@ -324,8 +328,11 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
     if (RopUsesSource(code)) return FALSE;
     Target t;
     if (!GetTarget(dc, t)) return TRUE;
-    RECT logical{std::min(x, x + width), std::min(y, y + height), std::max(x, x + width), std::max(y, y + height)};
-    RECT r;
+    RECT logical, r;
+    if (!SpaceRect(std::min<long long>(x, static_cast<long long>(x) + width),
+                   std::min<long long>(y, static_cast<long long>(y) + height), std::abs(static_cast<long long>(width)),
+                   std::abs(static_cast<long long>(height)), logical))
+        return FALSE;
     if (!DeviceRect(dc, t, &logical, &r)) return TRUE;
     BrushSampler brush = MakeBrushSampler(dc, t, dc->a.brush);
     if (brush.kind == BrushSampler::Kind::None && RopUsesPattern(code)) return TRUE;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "GdiFixture.h"
@@ -37,6 +38,54 @@ TEST_F(Blits, CopyBetweenCanvasesClipsAtBothBitmaps) {
     EXPECT_EQ(dst->At(0, 0), 1);
     EXPECT_EQ(dst->At(2, 2), src->At(0, 0));
     EXPECT_EQ(dst->Count(1, 0, 0, 4, 4), 16 - 4);
+}
+
+// Rectangles whose edges leave the 27-bit coordinate space fail and draw nothing, without any
+// sum wrapping; large coordinates inside it still reach the bitmap through the window origin.
+TEST_F(Blits, RectanglesBeyondTheCoordinateSpaceFailAndDrawNothing) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kEdge = 1 << 27;
+    auto src = MakeCanvas(4, 4);
+    Checker(*src);
+    auto dst = MakeCanvas(8, 8, true, 1);
+    struct Case {
+        int x, y, w, h, srcX, srcY;
+    } cases[] = {
+        {kMax - 2, 0, 4, 4, 0, 0}, {0, kMax - 2, 4, 4, 0, 0}, {0, 0, kMax, 4, 0, 0},   {kMin, 0, 4, 4, 0, 0},
+        {kEdge - 2, 0, 4, 4, 0, 0}, {0, 0, 4, 4, kMax - 1, 0}, {0, 0, 4, 4, 0, kMin}, {-kEdge - 1, 0, 4, 4, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << c.w << " " << c.srcX << " " << c.srcY);
+        EXPECT_FALSE(BitBlt(dst->dc, c.x, c.y, c.w, c.h, src->dc, c.srcX, c.srcY, SRCCOPY));
+        EXPECT_FALSE(StretchBlt(dst->dc, c.x, c.y, c.w, c.h, src->dc, c.srcX, c.srcY, 2, 2, SRCCOPY));
+        if (c.srcX == 0 && c.srcY == 0) {  // the same rectangle as a source, and filled
+            EXPECT_FALSE(StretchBlt(dst->dc, 0, 0, 2, 2, src->dc, c.x, c.y, c.w, c.h, SRCCOPY));
+            EXPECT_FALSE(PatBlt(dst->dc, c.x, c.y, c.w, c.h, BLACKNESS));
+        }
+        EXPECT_EQ(dst->Count(1), 64);
+    }
+    EXPECT_FALSE(PatBlt(dst->dc, kMax, 0, -4, 4, BLACKNESS) && PatBlt(dst->dc, 2, 0, kMin, 4, BLACKNESS));
+    EXPECT_EQ(dst->Count(1), 64);
+
+    // A window origin far out: logical coordinates near the edge land at device 0.
+    SetWindowOrgEx(dst->dc, kEdge - 10, 0, nullptr);
+    ASSERT_TRUE(BitBlt(dst->dc, kEdge - 10, 0, 4, 4, src->dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(dst->At(0, 0), src->At(0, 0));
+    EXPECT_EQ(dst->At(3, 3), src->At(3, 3));
+    // One whose device result wraps the int range fails instead.
+    SetWindowOrgEx(dst->dc, kMin + 5, 0, nullptr);
+    EXPECT_FALSE(BitBlt(dst->dc, 100, 0, 4, 4, src->dc, 0, 0, SRCCOPY));
+    // Fills reaching beyond the space are held at its edge and still cover the bitmap.
+    SetWindowOrgEx(dst->dc, 0, 0, nullptr);
+    HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    RECT left{kMin, 0, 4, 8};
+    FillRect(dst->dc, &left, black);
+    EXPECT_EQ(dst->Count(1), 32);
+    SetViewportOrgEx(dst->dc, 4, 0, nullptr);
+    RECT right{0, 0, kMax, 8};
+    FillRect(dst->dc, &right, black);
+    EXPECT_EQ(dst->Count(1), 0);
 }
 
 TEST_F(Blits, TopDownAndBottomUpKeepThePictureUpright) {
