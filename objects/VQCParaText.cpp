@@ -39,7 +39,8 @@ VQCParaText::~VQCParaText() = default;
 std::int16_t VQCParaText::Realize() {
     const auto& find = VQGetTextHooks().GetParaStyle;
     m_Style = find ? find(m_StyleId) : nullptr;
-    return m_Text != nullptr && m_Style != nullptr ? 1 : 0;
+    // A paragraph without text or without a style draws nothing, but does not keep its page shut.
+    return 1;
 }
 
 std::int16_t VQCParaText::Load(VQCInStream& stream, VQCGraphic* owner, VQCTypeId type) {

@@ -3,6 +3,7 @@
 // font is the test font "Aa" (a 2, b 3, space 1, hyphen 1 pixels wide, 2 high).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -11,6 +12,8 @@
 #include "engine/VQCPageDefinition.h"
 #include "engine/VQCPanel.h"
 #include "foundation/VQCInStream.h"
+#include "graphics/VQCDib.h"
+#include "graphics/VQCOffscreenPort.h"
 #include "objects/VQCParaText.h"
 #include "objects/VQObjectsRegistration.h"
 #include "support/GlyphFixture.h"
@@ -49,6 +52,7 @@ protected:
     }
     void TearDown() override {
         source.reset();
+        win::InstallResourceBundle(nullptr);  // back to the program's own
         EngineTest::TearDown();
     }
     // A page whose panel (7, at 40, 30) holds the given objects; the engine started on it.
@@ -109,16 +113,37 @@ std::int16_t LoadRecord(::VQCParaText& p, const titlewriter::ObjectRecord& r, st
     return p.Load(s, nullptr, VQObj::ParaText);
 }
 
-TEST_F(ParaText, WithoutTextOrStyleItDoesNotRealize) {
-    ::VQCParaText empty, unstyled;
-    ASSERT_EQ(LoadRecord(empty, titlewriter::ParaTextObject(Base(2, {0, 0, 10, 10}), 10, "")), 1);
-    EXPECT_EQ(empty.GetTextLength(), 0);
-    EXPECT_EQ(empty.GetText()->GetText(), nullptr);
-    EXPECT_EQ(empty.Realize(), 0) << "no text";
-    EXPECT_EQ(empty.Layout(), 0);
-    ASSERT_EQ(LoadRecord(unstyled, titlewriter::ParaTextObject(Base(3, {0, 0, 10, 10}), 99, "ab")), 1);
-    EXPECT_EQ(unstyled.Realize(), 0) << "a style the table does not have";
-    EXPECT_EQ(unstyled.GetStyle(), nullptr);
+// Paragraphs without text or with a style the table does not have draw nothing; the page still
+// opens and the objects after them are realized.
+TEST_F(ParaText, WithoutTextOrStyleItDrawsNothingAndThePageOpens) {
+    ASSERT_NO_FATAL_FAILURE(Start({titlewriter::ParaTextObject(Base(2, {10, 10, 60, 30}), 10, ""),
+                                   titlewriter::ParaTextObject(Base(3, {10, 40, 60, 60}), 99, "ab"),
+                                   titlewriter::ParaTextObject(Base(4, {10, 70, 60, 90}), 10, "ab")}));
+    ::VQCParaText* empty = Object(2);
+    ::VQCParaText* unstyled = Object(3);
+    ASSERT_NE(empty, nullptr);
+    ASSERT_NE(unstyled, nullptr);
+    EXPECT_EQ(empty->GetTextLength(), 0);
+    EXPECT_EQ(empty->GetText()->GetText(), nullptr);
+    EXPECT_EQ(empty->Layout(), 0);
+    EXPECT_EQ(unstyled->GetStyle(), nullptr);
+    EXPECT_EQ(unstyled->Layout(), 0);
+    EXPECT_EQ(Object(4)->GetStyle(), style) << "the walk goes on past them";
+
+    // Drawn on a port with the test fonts' strips, only the styled paragraph leaves pixels.
+    win::InstallResourceBundle(qz32test::GlyphBundle());
+    VQCOffscreenPort port(100, -100);
+    win::BITMAPINFOHEADER header;
+    std::uint8_t* bits = VQCDib::GetBits(port.GetDib(), &header);
+    ASSERT_NE(bits, nullptr);
+    std::fill_n(bits, 100 * 100, std::uint8_t{77});
+    const auto inked = [bits] { return std::count_if(bits, bits + 100 * 100, [](std::uint8_t v) { return v != 77; }); };
+    const VQCRect all(0, 0, 100, 100);
+    EXPECT_EQ(empty->Draw(&port, all), 1);
+    EXPECT_EQ(unstyled->Draw(&port, all), 1);
+    EXPECT_EQ(inked(), 0);
+    EXPECT_EQ(Object(4)->Draw(&port, all), 1);
+    EXPECT_GT(inked(), 0);
 }
 
 TEST_F(ParaText, RecordsThatCannotHoldTheirTextFailToLoad) {
