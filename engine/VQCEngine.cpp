@@ -131,6 +131,7 @@ VQCEngine::~VQCEngine() {
     m_PoolEntries.reset();
     m_PoolBlock.reset();
     m_PoolCount = 0;
+    ResetPrintDialog();
     VQDestroySplashWindow();
     win::HPALETTE current = g_Palette;
     win::HPALETTE fallback = g_DefaultPalette;
@@ -148,6 +149,12 @@ VQCEngine::~VQCEngine() {
     g_MainWindow = nullptr;
     for (auto& slot : m_Timers) slot = VQCTimerSlot{};
     g_EngineExists = false;
+}
+
+void VQCEngine::ResetPrintDialog() {
+    if (m_PrintDialog.hDevMode != nullptr) win::GlobalFree(m_PrintDialog.hDevMode);
+    if (m_PrintDialog.hDevNames != nullptr) win::GlobalFree(m_PrintDialog.hDevNames);
+    m_PrintDialog = win::PRINTDLGA{};
 }
 
 void VQCEngine::ClosePages() {
@@ -235,9 +242,10 @@ std::int16_t VQCEngine::Start() {
     }
     // 2. The caption.
     m_TitleName.LoadString(kMsgProductName);
-    // 3.
+    // 3. Not busy; print settings empty until a job or Printer Setup fills them.
     m_BusyCount = 0;
     m_BusyEndTick = win::GetTickCount();
+    ResetPrintDialog();
     // 4. The palette.
     if (MakePalette() == 0) return 0;
     // 5. The off-screen drawing contexts.

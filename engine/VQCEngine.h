@@ -20,6 +20,7 @@
 #include "foundation/VQCString.h"
 #include "foundation/VQCTableString.h"
 #include "platform/core/WinTypes.h"
+#include "platform/print/Print.h"
 
 class VQCActionQueue;
 class VQCAction;
@@ -185,6 +186,8 @@ public:
     VQCActionQueue* GetActionQueue() const { return m_ActionQueue.get(); }
     // The archive of pictures and animations, or null when archives are off.
     VQCMungeArchive* GetArchive() const { return m_Archive.get(); }
+    // The print settings: the device mode and names Printer Setup chose, kept between jobs.
+    win::PRINTDLGA& GetPrintDialog() { return m_PrintDialog; }
 
     // Actions, forwarded to the queue; nothing happens without one.
     std::int16_t QueueAction(VQCAction* action);
@@ -198,6 +201,8 @@ private:
     void ShowSplash(std::int32_t captionHeight);
     std::int16_t FailStart();
     void ClosePages();
+    // Frees the print settings' device blocks and empties the record.
+    void ResetPrintDialog();
 
     std::vector<std::uint32_t> m_PageOffsets;
     std::int16_t m_CompiledData = 0;
@@ -245,6 +250,7 @@ private:
     VQCStringObj m_TitleName;
     std::unique_ptr<VQCEngineServices> m_ShellServices;
     std::unique_ptr<VQCMungeArchive> m_Archive;
+    win::PRINTDLGA m_PrintDialog{};
 };
 
 // The engine made by start-up; its destructor only runs the engine's.

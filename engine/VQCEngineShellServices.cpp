@@ -5,6 +5,8 @@
 #include "engine/VQCPageDefinition.h"
 #include "engine/VQCPanel.h"
 #include "engine/VQCTemplateStore.h"
+#include "engine/VQPageCopy.h"
+#include "engine/VQPrintJob.h"
 #include "platform/core/Window.h"
 
 namespace {
@@ -68,6 +70,16 @@ void VQCEngineShellServices::FireEngineEvent(VQShellEvent event) { m_Engine.Fire
 
 void VQCEngineShellServices::FirePageEvent(VQCPage* page, VQShellEvent event) {
     if (page != nullptr && m_Engine.IsPageOpen(page) != 0) page->FireEvent(EventOf(event), 0);
+}
+
+void VQCEngineShellServices::PrintPage(VQCPage* page) {
+    if (VQCPage* p = Open(page)) ::PrintPage(p);
+}
+
+void VQCEngineShellServices::PrinterSetup() { ::PrinterSetup(); }
+
+void VQCEngineShellServices::CopyPageToClipboard(VQCPage* page) {
+    if (VQCPage* p = Open(page)) ::CopyPageToClipboard(p);
 }
 
 VQCPage* VQCEngineShellServices::Open(VQCPage* page) {

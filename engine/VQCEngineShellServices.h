@@ -58,6 +58,10 @@ public:
     void FireEngineEvent(VQShellEvent event) override;
     void FirePageEvent(VQCPage* page, VQShellEvent event) override;
 
+    void PrintPage(VQCPage* page) override;
+    void PrinterSetup() override;
+    void CopyPageToClipboard(VQCPage* page) override;
+
     win::HWND PageGetHwnd(VQCPage* page) override;
     void PageRefresh(VQCPage* page) override;
     void PageOnMove(VQCPage* page, win::HWND window) override;

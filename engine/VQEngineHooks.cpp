@@ -3,6 +3,7 @@
 #include "engine/VQCActionQueue.h"
 #include "engine/VQCEngine.h"
 #include "engine/VQCTemplateStore.h"
+#include "engine/VQPrintJob.h"
 #include "foundation/VQCMungeArchive.h"
 #include "foundation/VQFoundationHooks.h"
 #include "graphics/VQGraphicsHooks.h"
@@ -49,6 +50,7 @@ void VQInstallEngineHooks() {
         return engine->GetPoolString(static_cast<std::int32_t>(reference - 1));
     };
     hooks.MainWindow = [] { return VQGetMainWindow(); };
+    hooks.ProductName = [] { return GetProductName(); };
     hooks.CurrentPalette = [] { return VQGetPalette(); };
 
     VQGetGraphicsHooks().TransparentIndex = []() -> std::uint8_t {

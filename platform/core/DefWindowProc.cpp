@@ -175,7 +175,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         switch (static_cast<LRESULT>(wParam)) {
         case HTCAPTION: SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam); break;
         case HTCLOSE:
-            if (TrackNonClientButton(hwnd, HTCLOSE)) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+            if (TrackNonClientButton(hwnd, HTCLOSE) && !(GetClassLongA(hwnd, GCL_STYLE) & CS_NOCLOSE))
+                SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
             break;
         case HTMINBUTTON:
             if (TrackNonClientButton(hwnd, HTMINBUTTON)) SendMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
@@ -199,7 +200,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4 && (lParam & KF_ALTDOWN_BIT))
-            PostMessageA(TopLevelOrSelf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+            if (!(GetClassLongA(TopLevelOrSelf(hwnd), GCL_STYLE) & CS_NOCLOSE))
+                PostMessageA(TopLevelOrSelf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     case WM_SETCURSOR: {
         if (w->parent && SendMessageA(w->parent, WM_SETCURSOR, wParam, lParam)) return TRUE;

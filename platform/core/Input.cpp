@@ -184,7 +184,8 @@ RoutedInput RouteInput(const InputEvent& ev) {
     }
     case InputKind::Close: {
         HWND target = (s.active && Get(s.active)) ? s.active : FirstVisibleTopLevel();
-        if (!target) return r;
+        // A window whose class has no close box (CS_NOCLOSE) cannot be closed from outside.
+        if (!target || (GetClassLongA(target, GCL_STYLE) & CS_NOCLOSE)) return r;
         r.msg.hwnd = target;
         r.msg.message = WM_SYSCOMMAND;
         r.msg.wParam = SC_CLOSE;

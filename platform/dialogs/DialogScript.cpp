@@ -93,10 +93,10 @@ bool QueueDialogAnswer(std::string_view args) {
     return true;
 }
 
-std::optional<DialogAnswer> TakeDialogAnswer(const std::string& name) {
+std::optional<DialogAnswer> TakeDialogAnswer(const std::string& name, bool exactOnly) {
     auto& q = Queue();
     for (auto it = q.begin(); it != q.end(); ++it) {
-        if (it->dialog == "*" || strcasecmp(it->dialog.c_str(), name.c_str()) == 0) {
+        if ((!exactOnly && it->dialog == "*") || strcasecmp(it->dialog.c_str(), name.c_str()) == 0) {
             DialogAnswer a = std::move(*it);
             q.erase(it);
             return a;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <strings.h>
 
 #include "platform/core/Host.h"
@@ -21,6 +22,8 @@ namespace win {
 namespace {
 
 constexpr const char* kDialogClass = "#32770";
+// Posted to a modeless dialog to play its scripted answer.
+constexpr UINT kPlayAnswerMessage = 0xC0DA;
 
 struct DialogInstance {
     std::string name;
@@ -30,6 +33,7 @@ struct DialogInstance {
     INT_PTR result = 0;
     int defaultId = IDOK;
     std::size_t record = 0;
+    std::optional<DialogAnswer> pending;  // a modeless dialog's scripted answer
 };
 
 std::map<HWND, std::unique_ptr<DialogInstance>>& Dialogs() {
@@ -53,8 +57,30 @@ std::string ClassOf(HWND h) {
     return buf;
 }
 
+std::string TextOf(HWND h);
+void Apply(HWND dlg, const DialogAction& a);
+bool Ended(HWND dlg);
+
+std::vector<std::pair<int, std::string>> ControlTexts(HWND dlg) {
+    std::vector<std::pair<int, std::string>> texts;
+    for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) texts.emplace_back(GetDlgCtrlID(c), TextOf(c));
+    return texts;
+}
+
 LRESULT DialogWndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     DialogInstance* d = Find(h);
+    if (msg == kPlayAnswerMessage) {
+        if (d && d->pending) {
+            const DialogAnswer answer = std::move(*d->pending);
+            d->pending.reset();
+            for (const DialogAction& a : answer.actions) {
+                if (!IsWindow(h) || Ended(h)) break;
+                Apply(h, a);
+            }
+        }
+        return 0;
+    }
+    if (msg == WM_DESTROY && d && d->record < Records().size()) Records()[d->record].finalTexts = ControlTexts(h);
     if (d && d->proc) {
         INT_PTR handled = d->proc(h, msg, wp, lp);
         if (handled) return msg == WM_INITDIALOG ? handled : 0;
@@ -164,14 +190,18 @@ HWND MakeDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC pro
     rec.name = d->name;
     rec.caption = TextOf(dlg);
     rec.modal = modal;
-    for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-        rec.texts.emplace_back(GetDlgCtrlID(c), TextOf(c));
+    rec.texts = ControlTexts(dlg);
     std::fprintf(stderr, "dialog: %s \"%s\"\n", rec.name.c_str(), rec.caption.c_str());
     d->record = Records().size();
     Records().push_back(std::move(rec));
     if (!d->ended) {
         ShowWindow(dlg, SW_SHOW);
         UpdateWindow(dlg);
+    }
+    if (!modal && std::string(GetHost().Name()) != "sdl") {
+        GetHost().TakeScriptedAnswers();
+        d = Find(dlg);
+        if (d && (d->pending = TakeDialogAnswer(d->name, true))) PostMessageA(dlg, kPlayAnswerMessage, 0, 0);
     }
     return dlg;
 }

@@ -161,6 +161,7 @@ struct DialogRecord {
     std::string name;     // the description's name ("1106", "PRINTDLG", ...)
     std::string caption;  // after WM_INITDIALOG
     std::vector<std::pair<int, std::string>> texts;  // control id and text after WM_INITDIALOG
+    std::vector<std::pair<int, std::string>> finalTexts;  // the same when the dialog was destroyed
     bool modal = true;
     INT_PTR result = 0;
 };

@@ -26,6 +26,7 @@ namespace {
 struct Job {
     HDC dc = nullptr;
     HBITMAP surface = nullptr;
+    HFONT font = nullptr;  // the device's own font, selected when the DC is made
     std::uint8_t* bits = nullptr;
     int width = kPrintPageWidth;
     int height = kPrintPageHeight;
@@ -62,6 +63,7 @@ void Sweep() {
     for (auto it = S().jobs.begin(); it != S().jobs.end();) {
         if (!IsDeviceDC(it->first)) {
             if (it->second.surface) DeleteObject(it->second.surface);
+            if (it->second.font) DeleteObject(it->second.font);
             it = S().jobs.erase(it);
         } else {
             ++it;
@@ -277,6 +279,15 @@ HDC CreateDCA(LPCSTR, LPCSTR, LPCSTR, const DEVMODEA* mode) {
         return nullptr;
     }
     j.dc = dc;
+    // Like a printer's device font: 12 point Courier at the device's resolution, so that text
+    // printed without a font of the program's own is of a readable size.
+    LOGFONTA lf{};
+    lf.lfHeight = -(12 * kPrintDpi / 72);
+    lf.lfWeight = FW_NORMAL;
+    lf.lfPitchAndFamily = FIXED_PITCH;
+    std::strncpy(lf.lfFaceName, "Courier New", LF_FACESIZE - 1);
+    j.font = CreateFontIndirectA(&lf);
+    if (j.font) SelectObject(dc, j.font);
     S().jobs[dc] = j;
     ClearPage(S().jobs[dc]);
     return dc;
@@ -329,8 +340,10 @@ int StartPage(HDC dc) {
 int EndPage(HDC dc) {
     Job* j = FindJob(dc);
     if (!j || !j->inDoc || !j->inPage) return SP_ERROR;
-    if (!CallAbortProc(*j)) return SP_APPABORT;
-    return FinishPage(*j);
+    // The page is spooled first; a job cancelled meanwhile loses it with AbortDoc.
+    int written = FinishPage(*j);
+    if (written < 0) return written;
+    return CallAbortProc(*j) ? written : SP_APPABORT;
 }
 
 int EndDoc(HDC dc) {
@@ -424,6 +437,7 @@ void ResetPrintSink() {
     for (auto& [dc, j] : s.jobs) {
         if (IsDeviceDC(dc)) DeleteDC(dc);
         if (j.surface) DeleteObject(j.surface);
+        if (j.font) DeleteObject(j.font);
     }
     s.jobs.clear();
     s.records.clear();

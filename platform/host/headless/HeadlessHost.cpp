@@ -9,7 +9,10 @@
 #include "platform/core/Input.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/MessageQueue.h"
+#include "platform/core/Messages.h"
 #include "platform/core/ProcessEnd.h"
+#include "platform/core/Window.h"
+#include "platform/files/Clipboard.h"
 #include "platform/gdi/Screenshot.h"
 
 namespace win {
@@ -22,6 +25,46 @@ POINT ToScreen(int x, int y) {
     RECT client{};
     if (GetMainClientScreenRect(&client)) return POINT{client.left + x, client.top + y};
     return POINT{x, y};
+}
+
+// "command ID": WM_COMMAND ID posted to the main window, as a menu or accelerator does; and
+// "clipboard FILE.png": the clipboard's picture saved.
+void RegisterWindowCommands() {
+    if (!FindScriptCommand("command")) {
+        ScriptCommandHandler command;
+        command.parse = [](std::string_view args, std::string& error, std::function<void()>& run) {
+            const std::string text(args);
+            char* end = nullptr;
+            const long id = std::strtol(text.c_str(), &end, 0);
+            if (text.empty() || *end != '\0' || id < 0 || id > 0xFFFF) {
+                error = "command needs a command id 0-65535";
+                return false;
+            }
+            run = [id]() {
+                HWND main = nullptr;
+                if (!GetMainClientScreenRect(nullptr, &main) ||
+                    !PostMessageA(main, WM_COMMAND, static_cast<WPARAM>(id), 0))
+                    std::fprintf(stderr, "headless: command %ld could not be posted\n", id);
+            };
+            return true;
+        };
+        RegisterScriptCommand("command", std::move(command));
+    }
+    if (!FindScriptCommand("clipboard")) {
+        ScriptCommandHandler clipboard;
+        clipboard.parse = [](std::string_view args, std::string& error, std::function<void()>& run) {
+            if (args.empty()) {
+                error = "clipboard needs a file name";
+                return false;
+            }
+            run = [file = std::string(args)]() {
+                if (!SaveClipboardDibPng(file))
+                    std::fprintf(stderr, "headless: no picture on the clipboard to save as %s\n", file.c_str());
+            };
+            return true;
+        };
+        RegisterScriptCommand("clipboard", std::move(clipboard));
+    }
 }
 
 // The character a plain key (no Shift) types, or 0.
@@ -41,7 +84,7 @@ void Report(const std::vector<std::string>& errors) {
 
 HeadlessHost::HeadlessHost() : HeadlessHost(Options{}) {}
 
-HeadlessHost::HeadlessHost(Options options) : m_options(options), m_now(options.startMs) {}
+HeadlessHost::HeadlessHost(Options options) : m_options(options), m_now(options.startMs) { RegisterWindowCommands(); }
 
 std::vector<std::string> HeadlessHost::LoadScript(std::string_view text, const std::string& name) {
     m_script.clear();

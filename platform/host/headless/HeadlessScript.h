@@ -7,6 +7,8 @@
 //   answer ID          the answer to the next box: a number or ok/cancel/abort/retry/ignore/yes/no
 //   screenshot FILE    save the screen as an 8-bit PNG
 //   close              close the main window
+//   command ID         post WM_COMMAND ID to the main window
+//   clipboard FILE     save the clipboard's picture as an 8-bit PNG
 // Coordinates are in the main window's client area. Lines starting with "#" are comments, as
 // is the end of a line from " #" on for the commands that take numbers. Commands added by other
 // areas (RegisterScriptCommand) are accepted too.

@@ -96,6 +96,25 @@ TEST_F(DialogsTest, HostScriptLinesAnswerDialogs) {
     EXPECT_TRUE(TakeDialogAnswer("2751").has_value());
 }
 
+TEST_F(DialogsTest, AModelessDialogTakesOnlyItsOwnAnswerThroughTheQueue) {
+    ASSERT_TRUE(QueueDialogAnswer("* click 2"));
+    ASSERT_TRUE(QueueDialogAnswer("1107 select 1100 2; click 1"));
+    HWND dlg = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(1107), nullptr, ChooserProc, 0);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(g_seen.events.empty()) << "nothing happens before the program serves its messages";
+    MSG msg{};
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    EXPECT_EQ(g_seen.events, (std::vector<std::string>{"1100:1", "1100:9", "1:0"}));
+    EXPECT_TRUE(TakeDialogAnswer("anything").has_value()) << "the answer for any dialog is left for a modal one";
+
+    SetDlgItemTextA(dlg, 1102, "changed");
+    DestroyWindow(dlg);
+    ASSERT_EQ(ShownDialogs().size(), 1u);
+    bool sawChange = false;
+    for (auto& [id, text] : ShownDialogs()[0].finalTexts) sawChange = sawChange || (id == 1102 && text == "changed");
+    EXPECT_TRUE(sawChange) << "the texts at the end are kept";
+}
+
 TEST_F(DialogsTest, MissingDescriptionFails) {
     EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(4242), nullptr, ChooserProc, 0), -1);
     EXPECT_EQ(CreateDialogParamA(nullptr, "NoSuchDialog", nullptr, ChooserProc, 0), nullptr);

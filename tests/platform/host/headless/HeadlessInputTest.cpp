@@ -14,7 +14,11 @@
 #include "platform/core/Messages.h"
 #include "platform/core/Window.h"
 #include "platform/core/WindowManager.h"
+#include "platform/files/Clipboard.h"
+#include "platform/files/GlobalMemory.h"
+#include "platform/gdi/Screenshot.h"
 #include "platform/host/headless/HeadlessHost.h"
+#include "platform/host/headless/HeadlessScript.h"
 #include "support/HeadlessTest.h"
 
 namespace {
@@ -134,6 +138,51 @@ TEST_F(HeadlessInput, ScreenshotCommandWritesAPng) {
     std::fclose(f);
     EXPECT_EQ(std::memcmp(sig, "\x89PNG\r\n\x1a\n", 8), 0);
     EXPECT_NE(err.find("line 2: cannot save the screenshot"), std::string::npos) << err;
+}
+
+TEST_F(HeadlessInput, CommandLinesPostToTheMainWindowAndClipboardLinesSaveThePicture) {
+    // A 2 by 1 bottom-up DIB of indices 7 and 9 with a grey ramp for colours.
+    std::vector<win::BYTE> dib(sizeof(win::BITMAPINFOHEADER) + 256 * 4 + 4);
+    auto* header = reinterpret_cast<win::BITMAPINFOHEADER*>(dib.data());
+    header->biSize = sizeof(win::BITMAPINFOHEADER);
+    header->biWidth = 2;
+    header->biHeight = 1;
+    header->biPlanes = 1;
+    header->biBitCount = 8;
+    for (int i = 0; i < 256; ++i) std::memset(dib.data() + sizeof(win::BITMAPINFOHEADER) + i * 4, i, 3);
+    dib[dib.size() - 4] = 7;
+    dib[dib.size() - 3] = 9;
+    win::HGLOBAL block = win::GlobalAlloc(win::GHND, dib.size());
+    std::memcpy(win::GlobalLock(block), dib.data(), dib.size());
+    win::GlobalUnlock(block);
+    ASSERT_TRUE(win::OpenClipboard(window));
+    win::SetClipboardData(win::CF_DIB, block);
+    win::CloseClipboard();
+
+    const std::string path = HomeDir() + "/clip.png";
+    Script("command 1903\nclipboard " + path + "\n");
+    const auto got = RunUntil(win::WM_COMMAND);
+    const win::MSG* command = Find(got, win::WM_COMMAND);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->hwnd, window);
+    EXPECT_EQ(command->wParam, 1903u);
+    Host().Poll();
+    win::IndexedPicture picture;
+    ASSERT_TRUE(win::ReadIndexedPng(path, &picture));
+    EXPECT_EQ(picture.width, 2);
+    EXPECT_EQ(picture.pixels, (std::vector<std::uint8_t>{7, 9}));
+    EXPECT_EQ(picture.palette[9].peRed, 9);
+
+    const auto bad = win::ParseHeadlessScript("command\ncommand 70000\ncommand x\nclipboard\n");
+    EXPECT_EQ(bad.errors.size(), 4u);
+}
+
+TEST_F(HeadlessInput, AWindowWithoutACloseBoxIsNotClosedFromOutside) {
+    win::SetClassLongA(window, win::GCL_STYLE, static_cast<win::LONG>(win::CS_NOCLOSE));
+    Script("close\nclick 1 1\n");
+    const auto got = RunUntil(win::WM_LBUTTONUP);
+    EXPECT_EQ(Find(got, win::WM_SYSCOMMAND), nullptr);
+    EXPECT_TRUE(win::IsWindow(window));
 }
 
 TEST_F(HeadlessInput, WaitingWithNothingLeftQuitsInsteadOfHanging) {
