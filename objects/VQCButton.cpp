@@ -65,8 +65,10 @@ void VQCButton::EnsurePictures() {
     if (m_Up.IsNull() && !m_LoadFailed) Realize();
 }
 
+// Only a point on the button can lie on one of its see-through pixels: one off it while the
+// button holds the press shows the up picture, and a release there draws it.
 bool VQCButton::OnTransparentPixel(const VQCPoint& point) {
-    return m_Transparent != 0 && IsTransparentAt(m_Up, point) != 0;
+    return m_Transparent != 0 && GetObjectRect().Contains(point) != 0 && IsTransparentAt(m_Up, point) != 0;
 }
 
 std::int16_t VQCButton::Show(const VQCDib& picture) {

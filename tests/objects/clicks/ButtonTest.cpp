@@ -89,7 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"moved off before the release", 0, 0, true, {103, 103}, {{200, 200}}, {200, 200}, 10, 10, 10,
                   false},
         PressCase{"moved off and back", 0, 0, true, {103, 103}, {{200, 200}, {102, 103}}, {102, 103}, 10, 20, 10,
-                  true}),
+                  true},
+        PressCase{"transparent button moved off before the release", 1, 0, true, {103, 103}, {{200, 200}}, {200, 200},
+                  10, 10, 10, false},
+        PressCase{"transparent button moved off and back", 1, 0, true, {103, 103}, {{200, 200}, {103, 102}},
+                  {103, 102}, 10, 20, 10, true}),
     [](const ::testing::TestParamInfo<PressCase>& info) {
         std::string name;
         for (const char* p = info.param.name; *p != '\0'; ++p)
