@@ -16,6 +16,7 @@ class VQCHook;
 class VQCHookList;
 class VQCInStream;
 class VQCOutStream;
+class VQCResource;
 
 class VQCAction : public VQCObject {
 public:
@@ -91,6 +92,16 @@ public:
 
     // Whether the owner is still there to play for; clears it when it is not.
     std::int16_t IsOwnerValid();
+
+    // The shared resource of that kind and name, created and loaded on first use, with this
+    // action as one more user; null when it cannot be had. The owner is read from the action.
+    VQCResource* AcquireResource(VQCTypeId kind, const VQCStringBase& name, VQCEventObject* owner,
+                                 std::int32_t initValue);
+    // A new resource of the kind's class; null (message 1125) for a kind without one.
+    VQCResource* CreateResource(VQCTypeId kind);
+    // Detaches this action's player and stops being a user; 1 when the resource had no user
+    // left and was dropped from the registry.
+    std::int16_t ReleaseResource(VQCResource* resource);
 
 protected:
     void SetResourceKind(VQCTypeId kind) { m_Kind = kind; }

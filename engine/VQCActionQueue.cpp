@@ -6,6 +6,7 @@
 #include "engine/VQCAction.h"
 #include "engine/VQCEngine.h"
 #include "engine/VQCHook.h"
+#include "engine/VQCResourceRegistry.h"
 #include "engine/VQCTypeRegistry.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Messages.h"
@@ -14,7 +15,6 @@ namespace {
 
 bool IsActive(VQCAction* a) { return a->IsRunning() != 0 || a->IsPaused() != 0; }
 
-VQMediaStopHooks g_MediaHooks;
 bool g_InStopMedia = false;
 
 }  // namespace
@@ -238,15 +238,13 @@ void VQCActionQueue::OnHookAfter(VQCHook* hook, VQHookParam param) {
     Schedule();
 }
 
-void VQSetMediaStopHooks(const VQMediaStopHooks& hooks) { g_MediaHooks = hooks; }
-
 std::int16_t StopMedia(std::int16_t rewind, VQCTypeId kind) {
     VQCEngine* engine = VQGetEngine();
     if (g_InStopMedia || engine == nullptr) return 0;
     g_InStopMedia = true;
     engine->CancelActions(0, kind);
     engine->ClearWaveDoneTarget(nullptr);
-    const bool stopped = g_MediaHooks.StopAll != nullptr && g_MediaHooks.StopAll(rewind, true);
+    const bool stopped = StopRegisteredMedia(rewind, true) != 0;
     if (stopped) engine->EndBusy();
     g_InStopMedia = false;
     return stopped ? 1 : 0;
@@ -254,12 +252,9 @@ std::int16_t StopMedia(std::int16_t rewind, VQCTypeId kind) {
 
 std::int16_t StopPlayingMedia() {
     if (VQCEngine* engine = VQGetEngine()) engine->CancelActions(0, VQRes::ALL);
-    const bool stopped = g_MediaHooks.StopAll != nullptr && g_MediaHooks.StopAll(0, false);
-    return stopped ? 1 : 0;
+    return StopRegisteredMedia(0, false);
 }
 
 void CancelAllActions() {
     if (VQCEngine* engine = VQGetEngine()) engine->CancelActions(0, VQRes::ALL);
 }
-
-std::int16_t IsMediaPlaying() { return g_MediaHooks.AnyPlaying != nullptr && g_MediaHooks.AnyPlaying() ? 1 : 0; }

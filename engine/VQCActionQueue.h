@@ -74,18 +74,9 @@ private:
     std::int16_t m_Cancelling = 0;
 };
 
-// What the shared media resources give the queue's media functions; the resource registry
-// installs it. Without it no resource plays.
-struct VQMediaStopHooks {
-    // Stops (and rewinds as StopMedia's rules say) every loaded resource; true when one was
-    // playing. `rewindFlag` is StopMedia's; `rewind` false stops without rewinding.
-    bool (*StopAll)(std::int16_t rewindFlag, bool rewind) = nullptr;
-    bool (*AnyPlaying)() = nullptr;
-};
-void VQSetMediaStopHooks(const VQMediaStopHooks& hooks);
-
 // Cancels the queued actions of `kind`, clears the wave-done target and stops the shared
-// resources; 1 when something stopped. A call from within a running StopMedia answers 0.
+// resources of the registry; 1 when something stopped. A call from within a running StopMedia
+// answers 0.
 std::int16_t StopMedia(std::int16_t rewind, VQCTypeId kind);
 std::int16_t StopPlayingMedia();
 void CancelAllActions();

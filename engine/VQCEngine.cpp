@@ -12,6 +12,7 @@
 #include "engine/VQCPageDefinition.h"
 #include "engine/VQCPageStandIns.h"
 #include "engine/VQCPanel.h"
+#include "engine/VQCResourceRegistry.h"
 #include "engine/VQCTemplateStore.h"
 #include "engine/VQCTypeRegistry.h"
 #include "engine/VQEngineHooks.h"
@@ -145,6 +146,8 @@ VQCEngine::~VQCEngine() {
     m_TitleContext.reset();
     m_Archive.reset();
     m_TemplateStore.reset();
+    // Sounds and animations no action let go of close while the platform is still there.
+    GetResourceRegistry().Clear();
     if (g_MainWindow != nullptr && win::IsWindow(g_MainWindow)) win::DestroyWindow(g_MainWindow);
     g_MainWindow = nullptr;
     for (auto& slot : m_Timers) slot = VQCTimerSlot{};

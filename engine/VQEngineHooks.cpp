@@ -8,6 +8,8 @@
 #include "foundation/VQFoundationHooks.h"
 #include "graphics/VQGraphicsHooks.h"
 #include "graphics/VQPictureLoad.h"
+#include "media/VQMediaHooks.h"
+#include "shell/VQSettings.h"
 #include "shell/VQSettings.h"
 
 namespace {
@@ -59,6 +61,7 @@ void VQInstallEngineHooks() {
         return store != nullptr ? static_cast<std::uint8_t>(store->GetTransparentIndex()) : 0;
     };
     VQSetPictureArchive([] { return Archive(); });
+    VQGetMediaHooks().AnimationsFromArchive = [] { return GetMunge() != 0; };
 
     // A data path chosen while the title runs reaches the templates too.
     VQSetDataPathObserver([](const char* path) {

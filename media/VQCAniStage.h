@@ -10,6 +10,7 @@ class VQCRect;
 class VQCAniStage {
 public:
     virtual ~VQCAniStage() = default;
-    // As the panel's Redraw: `rect` in the surface's logical coordinates, flag 0.
+    // As the panel's Redraw: `rect` in the surface's logical coordinates, flag 0. 0 when
+    // nothing was drawn.
     virtual std::int16_t RedrawStage(VQCPort* surface, const VQCRect& rect, std::int16_t flag) = 0;
 };

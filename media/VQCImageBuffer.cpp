@@ -103,11 +103,9 @@ std::int16_t VQCImageBuffer::Decode(const std::uint8_t* bytes, std::uint32_t sto
     const auto sourceLength = static_cast<std::int32_t>(std::min<std::uint32_t>(stored, 0x7FFFFFFF));
     if (transparent != 0) {
         work.SetBounds(VQCRect(0, 0, m_W, m_H), place);
-        if (stage != nullptr) {
-            stage->RedrawStage(&work, place, 0);
-        } else if (surface != nullptr) {
+        // What the stage shows there; what the surface holds when there is no stage to ask.
+        if ((stage == nullptr || stage->RedrawStage(&work, place, 0) == 0) && surface != nullptr)
             work.CopyFrom(surface, &place, &place, 0);
-        }
         const std::uint8_t key = VQTransparentIndex();
         if (bytes != nullptr) {
             if (rows) RleDecodeRowsTransparent(bytes, sourceLength, length, bits, static_cast<std::uint16_t>(evenWidth), key);

@@ -1,5 +1,6 @@
 // What the fuzz targets that run the engine share: a temporary program folder of the process
-// as the headless host's home, boxes that give up at once, and the keyword tables numbered.
+// as the headless host's home, boxes that give up at once, the keyword tables numbered and
+// the engine's media classes registered.
 // The folder goes with the object.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "engine/VQCTypeRegistry.h"
+#include "engine/VQMediaClasses.h"
 #include "foundation/VQCErrors.h"
 #include "foundation/VQCLanguage.h"
 #include "platform/core/Host.h"
@@ -35,6 +37,7 @@ public:
         VQSetMainStarted(1);
         VQSetupLanguageFromVersionBlock();
         VQCTypeRegistry::Init();
+        VQRegisterMediaClasses();
     }
     ~EngineFuzzHome() {
         std::error_code ec;

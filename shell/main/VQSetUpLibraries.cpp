@@ -1,5 +1,6 @@
 #include "shell/main/VQSetUpLibraries.h"
 
+#include "engine/VQMediaClasses.h"
 #include "objects/VQObjectsRegistration.h"
 #include "screens/VQScreensRegistration.h"
 #include "shell/VQDataLocation.h"
@@ -10,6 +11,7 @@
 
 void VQSetUpLibraries() {
     // Keyword classes, library by library.
+    VQRegisterMediaClasses();
     VQRegisterObjectClasses();
     VQRegisterSpriteClasses();
     VQRegisterTitleClasses();

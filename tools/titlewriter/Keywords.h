@@ -9,11 +9,20 @@ namespace titlewriter::keyword {
 // Actions.
 constexpr std::int16_t CHANGEPAGE = 1;
 constexpr std::int16_t OPENPAGE = 2;
+constexpr std::int16_t MOVIEPLAYPICS = 3;
+constexpr std::int16_t STOPPICS = 4;
+constexpr std::int16_t SEEKPICS = 5;
 constexpr std::int16_t Command = 8;
 constexpr std::int16_t PLAYWAVE = 11;
+constexpr std::int16_t PlayRandomWave = 12;
+constexpr std::int16_t PlayRandomPics = 13;
 constexpr std::int16_t Wait = 14;
 constexpr std::int16_t ClosePage = 15;
+constexpr std::int16_t PlayNavSound = 22;
 constexpr std::int16_t Quit = 23;
+constexpr std::int16_t PLAYPRELOADPICS = 24;
+constexpr std::int16_t PlayRandomOffsetPics = 25;
+constexpr std::int16_t PLAYPICS = 29;
 constexpr std::int16_t PlayStickerNarration = 31;
 constexpr std::int16_t OpenAsChildOfPrev = 27;
 constexpr std::int16_t ONLINE_SETUP = 37;

@@ -5,6 +5,7 @@
 
 #include "EngineFixture.h"
 #include "engine/VQCActionQueue.h"
+#include "engine/VQCResourceRegistry.h"
 #include "engine/VQCHook.h"
 
 namespace enginetest {
@@ -242,32 +243,42 @@ TEST_F(ActionQueue, AFailedExecuteFinishesTheActionAndTellsItsListeners) {
     EXPECT_EQ(listener.finishes, 2) << "re-armed";
 }
 
-bool g_Reentered = false;
-std::int16_t g_InnerResult = -1;
-bool StopAllReentering(std::int16_t, bool) {
-    if (!g_Reentered) {
-        g_Reentered = true;
-        g_InnerResult = StopMedia(0, VQRes::ALL);
+// A playing sound whose stop calls StopMedia again, as a message pumped inside it would.
+class ReenteringResource : public VQCResource {
+public:
+    ReenteringResource() : VQCResource(VQRes::WAVE) {}
+    std::int16_t Load(VQCAction*) override { return 1; }
+    std::int16_t Advance(const VQCMessageRecord&, VQCAction*) override { return 1; }
+    std::int16_t IsPlaying() override { return m_Playing; }
+    std::int16_t Stop() override {
+        if (innerResult == -1) innerResult = StopMedia(0, VQRes::ALL);
+        m_Playing = 0;
+        return 1;
     }
-    return true;
-}
+    std::int16_t innerResult = -1;
+
+private:
+    std::int16_t m_Playing = 1;
+};
 
 TEST_F(ActionQueue, StopMediaCancelsClearsTheWaveTargetAndIgnoresAReentrantCall) {
     std::unique_ptr<HeldAction> a;
     Queue(a, VQAct::Wait, 1, 1);
     FinishCounter target;
     Engine()->SetWaveDoneTarget(&target);
-    VQMediaStopHooks hooks;
-    hooks.StopAll = StopAllReentering;
-    VQSetMediaStopHooks(hooks);
+    auto* sound = new ReenteringResource;
+    ASSERT_EQ(sound->Init("sound", 0, nullptr), 1);
+    GetResourceRegistry().Add(sound);
     Engine()->BeginBusy();
+    EXPECT_EQ(IsMediaPlaying(), 1);
     EXPECT_EQ(StopMedia(0, VQRes::ALL), 1);
-    VQSetMediaStopHooks(VQMediaStopHooks{});
-    EXPECT_EQ(g_InnerResult, 0);
+    EXPECT_EQ(sound->innerResult, 0);
+    EXPECT_EQ(IsMediaPlaying(), 0);
     EXPECT_EQ(a->IsFinished(), 1);
     EXPECT_EQ(Engine()->GetWaveDoneTarget(), nullptr);
     EXPECT_EQ(Engine()->IsBusy(), 0);
     EXPECT_EQ(StopMedia(0, VQRes::ALL), 0) << "nothing plays";
+    GetResourceRegistry().Clear();
 }
 
 }  // namespace
