@@ -17,6 +17,7 @@ struct HMMIO__ {
     std::int64_t size = 0;
     std::int64_t position = 0;
     bool fileAtPosition = true;         // the file handle stands at `position`
+    bool writable = false;
 
     ~HMMIO__() {
         if (file != HFILE_ERROR) _lclose(file);
@@ -95,12 +96,19 @@ HMMIO mmioOpenA(LPSTR fileName, LPMMIOINFO info, DWORD flags) {
         return nullptr;
     };
     if (info) info->wErrorRet = 0;
-    if (flags & (MMIO_RWMODE | MMIO_CREATE | MMIO_DELETE | MMIO_PARSE | MMIO_EXIST | MMIO_GETTEMP)) {
+    const bool create = (flags & MMIO_CREATE) != 0 && (flags & MMIO_RWMODE) == MMIO_WRITE;
+    if ((flags & (MMIO_DELETE | MMIO_PARSE | MMIO_EXIST | MMIO_GETTEMP)) ||
+        ((flags & (MMIO_RWMODE | MMIO_CREATE)) != 0 && !create)) {
         return fail(MMIOERR_CANNOTOPEN);
     }
     auto m = std::make_unique<HMMIO__>();
     if (info && info->pIOProc) return fail(MMIOERR_CANNOTOPEN);
-    if (info && info->fccIOProc == FOURCC_MEM) {
+    if (create) {
+        if ((info && info->fccIOProc == FOURCC_MEM) || !fileName) return fail(MMIOERR_CANNOTOPEN);
+        m->file = _lcreat(fileName, 0);
+        if (m->file == HFILE_ERROR) return fail(OpenErrorFromLastError());
+        m->writable = true;
+    } else if (info && info->fccIOProc == FOURCC_MEM) {
         if ((!info->pchBuffer && info->cchBuffer != 0) || info->cchBuffer < 0) return fail(MMIOERR_CANNOTOPEN);
         m->memory = reinterpret_cast<const BYTE*>(info->pchBuffer);
         m->size = info->cchBuffer;
@@ -208,11 +216,69 @@ MMRESULT mmioDescend(HMMIO mmio, LPMMCKINFO chunk, LPCMMCKINFO parent, UINT flag
     }
 }
 
+namespace {
+
+bool WriteAt(HMMIO__& m, std::int64_t position, const void* data, std::int64_t count) {
+    if (!m.writable || position < 0) return false;
+    if (_llseek(m.file, static_cast<LONG>(position), SEEK_SET) != position) return false;
+    if (count > 0 && _hwrite(m.file, static_cast<const char*>(data), static_cast<LONG>(count)) != count) return false;
+    m.position = position + count;
+    m.size = std::max(m.size, m.position);
+    m.fileAtPosition = true;
+    return true;
+}
+
+void Le32To(BYTE* p, DWORD v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<BYTE>(v >> (8 * i));
+}
+
+}  // namespace
+
+LONG mmioWrite(HMMIO mmio, const char* buffer, LONG count) {
+    HMMIO__* m = Find(mmio);
+    if (!m || !m->writable || count < 0 || (!buffer && count > 0)) return -1;
+    return WriteAt(*m, m->position, buffer, count) ? count : -1;
+}
+
+MMRESULT mmioCreateChunk(HMMIO mmio, LPMMCKINFO chunk, UINT flags) {
+    HMMIO__* m = Find(mmio);
+    if (!m) return MMSYSERR_INVALHANDLE;
+    if (!chunk) return MMSYSERR_INVALPARAM;
+    if (!m->writable) return MMIOERR_CANNOTWRITE;
+    const bool list = (flags & (MMIO_CREATERIFF | MMIO_CREATELIST)) != 0;
+    if (flags & MMIO_CREATERIFF) chunk->ckid = FOURCC_RIFF;
+    if (flags & MMIO_CREATELIST) chunk->ckid = FOURCC_LIST;
+    BYTE header[12];
+    Le32To(header, chunk->ckid);
+    Le32To(header + 4, list ? 4 : 0);
+    Le32To(header + 8, chunk->fccType);
+    const std::int64_t at = m->position;
+    if (!WriteAt(*m, at, header, list ? 12 : 8)) return MMIOERR_CANNOTWRITE;
+    chunk->cksize = list ? 4 : 0;
+    chunk->dwDataOffset = static_cast<DWORD>(at + 8);
+    chunk->dwFlags = MMIO_DIRTY;
+    return MMSYSERR_NOERROR;
+}
+
 MMRESULT mmioAscend(HMMIO mmio, LPMMCKINFO chunk, UINT flags) {
     (void)flags;
     HMMIO__* m = Find(mmio);
     if (!m) return MMSYSERR_INVALHANDLE;
     if (!chunk) return MMSYSERR_INVALPARAM;
+    if (m->writable && (chunk->dwFlags & MMIO_DIRTY)) {
+        // The chunk ends where writing stands now.
+        const std::int64_t end = m->position;
+        const std::int64_t size = end - chunk->dwDataOffset;
+        if (size < 0) return MMIOERR_CANNOTSEEK;
+        BYTE field[4];
+        Le32To(field, static_cast<DWORD>(size));
+        if (!WriteAt(*m, chunk->dwDataOffset - 4, field, 4)) return MMIOERR_CANNOTWRITE;
+        const BYTE pad = 0;
+        if (!WriteAt(*m, end, &pad, size & 1)) return MMIOERR_CANNOTWRITE;
+        chunk->cksize = static_cast<DWORD>(size);
+        chunk->dwFlags &= ~MMIO_DIRTY;
+        return MMSYSERR_NOERROR;
+    }
     std::int64_t end = static_cast<std::int64_t>(chunk->dwDataOffset) + chunk->cksize + (chunk->cksize & 1);
     end = std::min(end, m->size);
     return MoveTo(*m, end) ? MMSYSERR_NOERROR : MMIOERR_CANNOTSEEK;

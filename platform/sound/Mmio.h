@@ -1,6 +1,7 @@
-// RIFF file reading through mmio handles: a file (a DOS path through the file layer) or a block
-// of memory (FOURCC_MEM), chunk descent and ascent, reads and seeks. Read-only. Every chunk's
-// size is checked against its parent and the end of the file before it is entered or skipped.
+// RIFF files through mmio handles: a file (a DOS path through the file layer) or a block of
+// memory (FOURCC_MEM), chunk descent and ascent, reads and seeks; and the writing of a new file
+// (MMIO_CREATE | MMIO_WRITE) chunk by chunk. Every chunk's size is checked against its parent
+// and the end of the file before it is entered or skipped.
 #pragma once
 
 #include <cstdio>
@@ -43,6 +44,11 @@ constexpr DWORD MMIO_GETTEMP = 0x00020000;
 constexpr UINT MMIO_FINDCHUNK = 0x0010;
 constexpr UINT MMIO_FINDRIFF = 0x0020;
 constexpr UINT MMIO_FINDLIST = 0x0040;
+
+// Create-chunk flags, and the flag a created chunk carries until its ascent writes its size.
+constexpr UINT MMIO_CREATERIFF = 0x0020;
+constexpr UINT MMIO_CREATELIST = 0x0040;
+constexpr DWORD MMIO_DIRTY = 0x10000000;
 
 constexpr UINT MMIOERR_BASE = 256;
 constexpr UINT MMIOERR_FILENOTFOUND = MMIOERR_BASE + 1;
@@ -93,8 +99,9 @@ using LPMMCKINFO = MMCKINFO*;
 using LPCMMCKINFO = const MMCKINFO*;
 
 // Opens `fileName` for reading, or, when `info` names FOURCC_MEM, the caller's block
-// (pchBuffer, cchBuffer), which must outlive the handle. Writing, creating, parsing and
-// deleting are not offered. On failure returns null with info->wErrorRet set.
+// (pchBuffer, cchBuffer), which must outlive the handle. MMIO_CREATE | MMIO_WRITE makes a new
+// (empty) file to write. Parsing, deleting and writing into memory are not offered. On failure
+// returns null with info->wErrorRet set.
 HMMIO mmioOpenA(LPSTR fileName, LPMMIOINFO info, DWORD flags);
 inline HMMIO mmioOpen(LPSTR fileName, LPMMIOINFO info, DWORD flags) { return mmioOpenA(fileName, info, flags); }
 MMRESULT mmioClose(HMMIO mmio, UINT flags);
@@ -108,7 +115,14 @@ LONG mmioSeek(HMMIO mmio, LONG offset, int origin);
 // MMIOERR_CHUNKNOTFOUND when none is found, MMIOERR_INVALIDFILE for a chunk that runs past its
 // parent or the file.
 MMRESULT mmioDescend(HMMIO mmio, LPMMCKINFO chunk, LPCMMCKINFO parent, UINT flags);
-// Moves past the end of the chunk (and its pad byte).
+// Moves past the end of the chunk (and its pad byte). A chunk made by mmioCreateChunk gets
+// its size written (and a pad byte when it is odd).
 MMRESULT mmioAscend(HMMIO mmio, LPMMCKINFO chunk, UINT flags);
+// Bytes written at the current position of a file opened for writing, or -1.
+LONG mmioWrite(HMMIO mmio, const char* buffer, LONG count);
+// Writes a chunk header at the current position (with MMIO_CREATERIFF / MMIO_CREATELIST the
+// chunk's form or list type, chunk->fccType, follows) and enters it; its size is written when
+// it is ascended.
+MMRESULT mmioCreateChunk(HMMIO mmio, LPMMCKINFO chunk, UINT flags);
 
 }  // namespace win

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/core/MessageQueue.h"
+#include "platform/sound/Mci.h"
 
 namespace win::sound {
 namespace {
@@ -81,6 +82,22 @@ HWAVEOUT__* SoundMixer::FindLocked(HWAVEOUT device) {
         if (d.get() == device) return d.get();
     }
     return nullptr;
+}
+
+void SoundMixer::SetMapperVolume(DWORD volume) {
+    std::lock_guard lock(m_mutex);
+    CatchUpLocked();
+    m_mapperVolume = volume;
+}
+
+DWORD SoundMixer::GetMapperVolume() {
+    std::lock_guard lock(m_mutex);
+    return m_mapperVolume;
+}
+
+void SoundMixer::CatchUp() {
+    std::lock_guard lock(m_mutex);
+    CatchUpLocked();
 }
 
 bool SoundMixer::IsDevice(HWAVEOUT device) {
@@ -250,8 +267,11 @@ void SoundMixer::MixDevice(HWAVEOUT__& device, std::int32_t* acc, std::size_t fr
     const bool stereoOut = m_spec.channels == 2;
     const std::int16_t* samples = head.samples.data();
     const std::uint64_t count = head.frames;
-    const std::int32_t gainLeft = Gain(device.volume & 0xFFFF);
-    const std::int32_t gainRight = Gain(device.volume >> 16);
+    const auto gain = [](DWORD device, DWORD mapper) {
+        return static_cast<std::int32_t>((static_cast<std::int64_t>(Gain(device)) * Gain(mapper)) >> 16);
+    };
+    const std::int32_t gainLeft = gain(device.volume & 0xFFFF, m_mapperVolume & 0xFFFF);
+    const std::int32_t gainRight = gain(device.volume >> 16, m_mapperVolume >> 16);
     std::uint64_t position = device.position;
     const std::uint64_t step = device.step;
     // Callers stop at the head's end, so every index read here is inside the buffer.
@@ -431,7 +451,9 @@ void SoundMixer::ResetAll() {
         m_captureLimit = kDefaultCaptureFrames;
         m_forced.clear();
         m_poster = nullptr;
+        m_mapperVolume = 0xFFFFFFFF;
     }
+    ResetMciDevices();
     // Stopping waits for the audio callback, which takes the lock: call it unlocked, and only
     // on the host that was started (a replaced host no longer exists).
     const bool started = previous == Output::RealTime || previous == Output::Virtual;

@@ -80,7 +80,12 @@ public:
     MMRESULT Reset(HWAVEOUT device);
     MMRESULT SetVolume(HWAVEOUT device, DWORD volume);
     MMRESULT GetVolume(HWAVEOUT device, DWORD* volume);
+    // The volume of the wave mapper: it scales every device's (left in the low word).
+    void SetMapperVolume(DWORD volume);
+    DWORD GetMapperVolume();
     bool IsDevice(HWAVEOUT device);
+    // Marks done what has played by now on the virtual clock.
+    void CatchUp();
 
     std::size_t Pull(std::int16_t* out, std::size_t frames);
     AudioSpec Format();
@@ -128,6 +133,7 @@ private:
     std::size_t m_captureLimit = kDefaultCaptureFrames;
     std::deque<MMRESULT> m_forced;
     CompletionPoster m_poster;
+    DWORD m_mapperVolume = 0xFFFFFFFF;
 };
 
 }  // namespace win::sound

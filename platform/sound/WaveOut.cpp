@@ -74,10 +74,22 @@ MMRESULT waveOutWrite(HWAVEOUT device, LPWAVEHDR header, UINT headerSize) {
 MMRESULT waveOutPause(HWAVEOUT device) { return Mixer().Pause(device, true); }
 MMRESULT waveOutRestart(HWAVEOUT device) { return Mixer().Pause(device, false); }
 MMRESULT waveOutReset(HWAVEOUT device) { return Mixer().Reset(device); }
-MMRESULT waveOutSetVolume(HWAVEOUT device, DWORD volume) { return Mixer().SetVolume(device, volume); }
+namespace {
+bool IsMapper(HWAVEOUT device) { return device == reinterpret_cast<HWAVEOUT>(static_cast<UINT_PTR>(WAVE_MAPPER)); }
+}  // namespace
+
+MMRESULT waveOutSetVolume(HWAVEOUT device, DWORD volume) {
+    if (!IsMapper(device)) return Mixer().SetVolume(device, volume);
+    Mixer().SetMapperVolume(volume);
+    return MMSYSERR_NOERROR;
+}
 
 MMRESULT waveOutGetVolume(HWAVEOUT device, DWORD* volume) {
-    if (!volume) return Mixer().IsDevice(device) ? MMSYSERR_INVALPARAM : MMSYSERR_INVALHANDLE;
+    if (!volume) return Mixer().IsDevice(device) || IsMapper(device) ? MMSYSERR_INVALPARAM : MMSYSERR_INVALHANDLE;
+    if (IsMapper(device)) {
+        *volume = Mixer().GetMapperVolume();
+        return MMSYSERR_NOERROR;
+    }
     return Mixer().GetVolume(device, volume);
 }
 

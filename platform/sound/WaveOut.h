@@ -174,7 +174,8 @@ MMRESULT waveOutPause(HWAVEOUT device);
 MMRESULT waveOutRestart(HWAVEOUT device);
 // Stops playback, marks every queued header done and posts MM_WOM_DONE for each, in order.
 MMRESULT waveOutReset(HWAVEOUT device);
-// Left volume in the low 16 bits, right in the high 16 bits (0xFFFF full).
+// Left volume in the low 16 bits, right in the high 16 bits (0xFFFF full). The handle
+// (HWAVEOUT)WAVE_MAPPER names the mapper, whose volume scales every device's.
 MMRESULT waveOutSetVolume(HWAVEOUT device, DWORD volume);
 MMRESULT waveOutGetVolume(HWAVEOUT device, DWORD* volume);
 
