@@ -8,6 +8,8 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/sound/SoundMixer.h"
+
 namespace win {
 namespace {
 
@@ -94,8 +96,23 @@ HostSettings HostSettingsFromEnvironment(const EnvironmentLookup& lookup, const 
     }
 
     s.script = Value(lookup, "QZ32_SCRIPT");
+    const std::string refuse = Value(lookup, "QZ32_WAVEOUT_REFUSE");
+    if (!refuse.empty() && !ParseWaveOutRefusals(refuse, s.waveOutRefusals)) {
+        std::fprintf(stderr, "qz32: QZ32_WAVEOUT_REFUSE=%s is not CODE or CODExCOUNT; ignored\n", refuse.c_str());
+    }
     s.arguments = std::move(arguments);
     return s;
+}
+
+bool ParseWaveOutRefusals(const std::string& text, std::vector<unsigned>& results) {
+    unsigned code = 0, count = 1;
+    char x = 0, extra = 0;
+    const int n = std::sscanf(text.c_str(), "%u%c%u%c", &code, &x, &count, &extra);
+    const bool ok = (n == 1 || (n == 3 && (x == 'x' || x == 'X'))) && code >= 1 && code <= 255 && count >= 1 &&
+                    count <= 100;
+    if (!ok) return false;
+    results.assign(count, code);
+    return true;
 }
 
 void LoadHostSettings(int argc, char** argv) {
@@ -105,6 +122,7 @@ void LoadHostSettings(int argc, char** argv) {
     }
     SetHostSettings(HostSettingsFromEnvironment([](const char* n) { return std::getenv(n); }, ExecutableDir(),
                                                 std::move(args)));
+    if (!g_settings->waveOutRefusals.empty()) sound::ForceWaveOutOpenResults(g_settings->waveOutRefusals);
 }
 
 const HostSettings& GetHostSettings() {

@@ -1,6 +1,8 @@
 // Host settings: which host runs the program, where its directory and the system profile
 // file are, the screen size and the headless input script. They come from the environment
 // (QZ32_HOST, QZ32_HOME, QZ32_SYSTEM_INI, QZ32_SCREEN, QZ32_SCRIPT); tests set them directly.
+// QZ32_WAVEOUT_REFUSE=CODE[xCOUNT] makes the wave-out device refuse its next COUNT (1) opens
+// with that result code, to try the program's answers to a missing or busy sound device.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +20,11 @@ struct HostSettings {
     int screenHeight = 480;
     std::string script;                  // headless input script file, empty for none
     std::vector<std::string> arguments;  // command-line arguments after the program name
+    std::vector<unsigned> waveOutRefusals;  // results of the next wave-out opens
 };
+
+// Parses "CODE" or "CODExCOUNT" (code 1-255, count 1-100); false for anything else.
+bool ParseWaveOutRefusals(const std::string& text, std::vector<unsigned>& results);
 
 // Reads a variable of the environment; null when it is not set.
 using EnvironmentLookup = std::function<const char*(const char*)>;

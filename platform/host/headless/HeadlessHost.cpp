@@ -14,6 +14,7 @@
 #include "platform/core/Window.h"
 #include "platform/files/Clipboard.h"
 #include "platform/gdi/Screenshot.h"
+#include "platform/sound/SoundMixer.h"
 
 namespace win {
 namespace {
@@ -182,6 +183,11 @@ void HeadlessHost::Run(const ScriptCommand& cmd) {
         case ScriptOp::Screenshot:
             if (!SaveScreenshotPng(cmd.text)) {
                 std::fprintf(stderr, "headless: line %d: cannot save the screenshot %s\n", cmd.line, cmd.text.c_str());
+            }
+            break;
+        case ScriptOp::Audio:
+            if (!sound::WriteCapturedWav(cmd.text)) {
+                std::fprintf(stderr, "headless: line %d: cannot save the sound %s\n", cmd.line, cmd.text.c_str());
             }
             break;
         case ScriptOp::Close:

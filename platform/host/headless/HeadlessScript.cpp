@@ -134,13 +134,13 @@ ScriptParse ParseHeadlessScript(std::string_view text, const std::string& source
                 continue;
             }
             cmd.op = ScriptOp::Answer;
-        } else if (name == "screenshot") {
+        } else if (name == "screenshot" || name == "audio") {
             const std::string_view file = Trim(args);
             if (file.empty()) {
-                fail("screenshot needs a file name");
+                fail(name + " needs a file name");
                 continue;
             }
-            cmd.op = ScriptOp::Screenshot;
+            cmd.op = name == "audio" ? ScriptOp::Audio : ScriptOp::Screenshot;
             cmd.text = std::string(file);
         } else if (name == "close") {
             if (!words.empty()) {

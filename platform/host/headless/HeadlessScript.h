@@ -6,6 +6,7 @@
 //   type TEXT          the rest of the line as characters (UTF-8, sent in code page 1252)
 //   answer ID          the answer to the next box: a number or ok/cancel/abort/retry/ignore/yes/no
 //   screenshot FILE    save the screen as an 8-bit PNG
+//   audio FILE         save the sound mixed so far as a 16-bit PCM .wav file
 //   close              close the main window
 //   command ID         post WM_COMMAND ID to the main window
 //   clipboard FILE     save the clipboard's picture as an 8-bit PNG
@@ -22,7 +23,7 @@
 
 namespace win {
 
-enum class ScriptOp { Wait, Move, Down, Up, Click, Key, Type, Answer, Screenshot, Close, Extension };
+enum class ScriptOp { Wait, Move, Down, Up, Click, Key, Type, Answer, Screenshot, Audio, Close, Extension };
 
 struct ScriptCommand {
     ScriptOp op = ScriptOp::Wait;
@@ -31,7 +32,7 @@ struct ScriptCommand {
     std::uint32_t ms = 0;
     unsigned vk = 0;
     int answer = 0;
-    std::string text;               // type: code-page 1252 bytes; screenshot: the file
+    std::string text;               // type: code-page 1252 bytes; screenshot, audio: the file
     bool isAnswer = false;          // extension commands that answer a box or dialog
     std::function<void()> run;      // extension commands
 };

@@ -127,6 +127,24 @@ TEST_F(WaveStreamTest, WaveResourceOfABundlePlaysFromMemory) {
     ExpectCapturedEquals(Samples16(ReadHostFile(decoded)));
 }
 
+class BuiltInSound : public WaveStreamTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BuiltInSound, PlaysToItsEnd) {
+    VQCWaveData data(GetParam());
+    ASSERT_NE(data.GetData(), nullptr) << "the program carries " << GetParam();
+    std::int16_t status = -1;
+    m_Stream = WaveStreamOpen(GetParam(), &status, 0, &data);
+    ASSERT_NE(m_Stream, nullptr);
+    EXPECT_GT(WaveStreamGetDataSize(m_Stream), 22050u * 2 / 10) << "at least a tenth of a second";
+    win::sound::ClearCapturedAudio();
+    ASSERT_TRUE(PlayToEnd());
+    const auto heard = win::sound::CapturedAudio();
+    EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](std::int16_t v) { return v > 2000 || v < -2000; }))
+        << "audible";
+}
+
+INSTANTIATE_TEST_SUITE_P(Transitions, BuiltInSound, ::testing::Values("nswhsh1s", "nswhsh2s", "nsbdrm1s", "nspgtn1s"));
+
 TEST_F(WaveStreamTest, MissingWaveResourceDoesNotOpen) {
     VQCWaveData data("no such sound");
     EXPECT_EQ(data.GetData(), nullptr);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/core/HostSettings.h"
 
@@ -95,6 +96,28 @@ INSTANTIATE_TEST_SUITE_P(Texts, ScreenSize,
                                            ScreenCase{"0x480", false, 0, 0}, ScreenCase{"640x480x8", false, 0, 0},
                                            ScreenCase{"-640x480", false, 0, 0}, ScreenCase{"99999x480", false, 0, 0},
                                            ScreenCase{"big", false, 0, 0}));
+
+struct RefusalCase {
+    const char* text;
+    bool ok;
+    std::vector<unsigned> results;
+};
+
+class WaveOutRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(WaveOutRefusal, ParsesCodeAndCount) {
+    std::vector<unsigned> results;
+    EXPECT_EQ(win::ParseWaveOutRefusals(GetParam().text, results), GetParam().ok);
+    Env env;
+    env.vars["QZ32_WAVEOUT_REFUSE"] = GetParam().text;
+    EXPECT_EQ(From(env).waveOutRefusals, GetParam().results);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, WaveOutRefusal,
+                         ::testing::Values(RefusalCase{"6", true, {6}}, RefusalCase{"32x6", true, {32, 32, 32, 32, 32, 32}},
+                                           RefusalCase{"4X2", true, {4, 4}}, RefusalCase{"0", false, {}},
+                                           RefusalCase{"6x0", false, {}}, RefusalCase{"6x", false, {}},
+                                           RefusalCase{"6x2y", false, {}}, RefusalCase{"busy", false, {}}));
 
 TEST(HostSettings, SettingThemChangesTheGeneration) {
     const auto before = win::HostSettingsGeneration();

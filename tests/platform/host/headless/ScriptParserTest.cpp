@@ -24,10 +24,11 @@ TEST(ScriptParser, ReadsEveryCommand) {
         "answer Retry\n"
         "answer 7\n"
         "screenshot out/shot one.png\n"
+        "audio out/heard.wav\n"
         "close\n");
     ASSERT_TRUE(parsed.errors.empty()) << parsed.errors.front();
     const auto& c = parsed.commands;
-    ASSERT_EQ(c.size(), 12u);
+    ASSERT_EQ(c.size(), 13u);
     EXPECT_EQ(c[0].op, ScriptOp::Wait);
     EXPECT_EQ(c[0].ms, 1500u);
     EXPECT_EQ(c[0].line, 2);
@@ -47,8 +48,10 @@ TEST(ScriptParser, ReadsEveryCommand) {
     EXPECT_EQ(c[9].answer, 7);
     EXPECT_EQ(c[10].op, ScriptOp::Screenshot);
     EXPECT_EQ(c[10].text, "out/shot one.png");
-    EXPECT_EQ(c[11].op, ScriptOp::Close);
-    EXPECT_EQ(c[11].line, 13);
+    EXPECT_EQ(c[11].op, ScriptOp::Audio);
+    EXPECT_EQ(c[11].text, "out/heard.wav");
+    EXPECT_EQ(c[12].op, ScriptOp::Close);
+    EXPECT_EQ(c[12].line, 14);
 }
 
 struct BadLine {
@@ -76,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, ScriptParserBadLine,
                                            BadLine{"key 0x100", "virtual-key"}, BadLine{"key 0xZZ", "virtual-key"},
                                            BadLine{"type", "type needs"}, BadLine{"type \xCE\xA9", "1252"},
                                            BadLine{"answer maybe", "answer"}, BadLine{"answer 8", "answer"},
-                                           BadLine{"screenshot", "file"}, BadLine{"close now", "close"}));
+                                           BadLine{"screenshot", "file"}, BadLine{"audio ", "audio needs a file"},
+                                           BadLine{"close now", "close"}));
 
 TEST(ScriptParser, BoxAnswerNamesAndNumbers) {
     EXPECT_EQ(win::ParseBoxAnswer("ok"), 1);
