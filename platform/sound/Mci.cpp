@@ -223,13 +223,13 @@ void sound::ResetMciDevices() {
 BOOL mciGetErrorStringA(MCIERROR error, LPSTR text, UINT length) {
     static const std::map<MCIERROR, const char*> kTexts = {
         {MCIERR_INVALID_DEVICE_ID, "Invalid MCI device ID."},
-        {MCIERR_UNRECOGNIZED_COMMAND, "The driver cannot recognize the specified command."},
-        {MCIERR_INVALID_DEVICE_NAME, "The specified device is not open or is not recognized by MCI."},
+        {MCIERR_UNRECOGNIZED_COMMAND, "The driver cannot recognize the command."},
+        {MCIERR_INVALID_DEVICE_NAME, "The device is not open or is not known to MCI."},
         {MCIERR_OUT_OF_MEMORY, "Not enough memory available for this task."},
-        {MCIERR_UNSUPPORTED_FUNCTION, "The MCI device the system is using does not support the specified command."},
-        {MCIERR_FILE_NOT_FOUND, "Cannot find the specified file."},
-        {MCIERR_OUTOFRANGE, "The specified parameter is out of range for the specified command."},
-        {MCIERR_INVALID_FILE, "The specified file cannot be played on the specified MCI device."},
+        {MCIERR_UNSUPPORTED_FUNCTION, "The MCI device does not support the command."},
+        {MCIERR_FILE_NOT_FOUND, "Cannot find the file."},
+        {MCIERR_OUTOFRANGE, "A parameter is out of range for the command."},
+        {MCIERR_INVALID_FILE, "The file cannot be played on the MCI device."},
         {MCIERR_NULL_PARAMETER_BLOCK, "A null parameter block was passed to MCI."},
         {MCIERR_WAVE_OUTPUTSINUSE, "All wave devices that can play files in the current format are in use."},
     };
