@@ -2,16 +2,16 @@
 
 #include "engine/VQCAction.h"
 #include "engine/VQCEngine.h"
+#include "engine/VQCGraphic.h"
 #include "engine/VQCPicsActions.h"
 #include "engine/VQCPlayer.h"
 #include "engine/VQMediaNames.h"
 #include "foundation/VQCErrors.h"
+#include "foundation/VQMessageIds.h"
 #include "media/VQPics.h"
 
 namespace {
 
-constexpr int kMsgNotInitialised = 1042;
-constexpr int kMsgReadError = 1043;
 
 VQCMoviePlayPicsAction* PicsActionOf(VQCAction* owner) { return dynamic_cast<VQCMoviePlayPicsAction*>(owner); }
 
@@ -26,7 +26,10 @@ void VQCAniPlayer::Close() {
     m_Pics = nullptr;
 }
 
-std::int16_t VQCAniPlayer::PanelStage::RedrawStage(VQCPort*, const VQCRect&, std::int16_t) { return 0; }
+std::int16_t VQCAniPlayer::PanelStage::RedrawStage(VQCPort* surface, const VQCRect& rect, std::int16_t flag) {
+    auto* panel = dynamic_cast<VQCGraphic*>(m_Panel);
+    return panel != nullptr ? panel->Redraw(surface, &rect, flag) : 0;
+}
 
 std::int16_t VQCAniPlayer::Load(VQCAction* owner) {
     Close();
@@ -66,7 +69,7 @@ VQCEventObject* VQCAniPlayer::StagePanel(VQCAction* owner) {
 std::int16_t VQCAniPlayer::Play(VQCAction* owner) {
     SetCurrentUser(owner);
     if (m_Pics == nullptr) {
-        ErrorBoxOK(kMsgNotInitialised);
+        ErrorBoxOK(kMsgAnimationNotReady);
         return 0;
     }
     VQCEventObject* panel = StagePanel(owner);
@@ -89,7 +92,7 @@ std::int16_t VQCAniPlayer::Play(VQCAction* owner) {
         case kPicsNoMemory:
         case kPicsBadChunk:
             if (engine != nullptr) engine->EndBusy();
-            ErrorBoxOK(kMsgReadError);
+            ErrorBoxOK(kMsgAnimationReadError);
             return 0;
         case kPicsDeviceRefused:
             if (engine != nullptr) engine->EndBusy();

@@ -5,6 +5,7 @@
 
 #include "engine/VQCAniPlayer.h"
 #include "engine/VQCEngine.h"
+#include "engine/VQCGraphic.h"
 #include "engine/VQCPlayer.h"
 #include "foundation/VQCInStream.h"
 
@@ -113,7 +114,9 @@ std::int16_t VQCMoviePlayPicsAction::Finish() {
 }
 
 void VQCMoviePlayPicsAction::RedrawOwnerPanel() {
-    // The panels that can redraw come with the page classes; until then there is nothing to ask.
+    VQCEventObject* owner = GetOwner();
+    auto* panel = dynamic_cast<VQCGraphic*>(owner != nullptr ? owner->GetOwner() : nullptr);
+    if (panel != nullptr && panel->IsClosing() == 0) panel->Redraw(nullptr, nullptr, 1);
 }
 
 std::int16_t VQCMoviePlayPicsAction::OnResourceReset() {

@@ -7,14 +7,14 @@
 #include "engine/VQCPlayer.h"
 #include "engine/VQCTypeRegistry.h"
 #include "foundation/VQCErrors.h"
+#include "foundation/VQMessageIds.h"
 
 namespace {
 
-constexpr int kMsgInvalidResource = 1125;
 
 std::vector<VQCResource*>& Dropped() {
-    static std::vector<VQCResource*> dropped;
-    return dropped;
+    static auto* dropped = new std::vector<VQCResource*>;
+    return *dropped;
 }
 
 std::vector<VQCResource*> Snapshot(VQCResourceRegistry& registry) {
@@ -26,8 +26,10 @@ std::vector<VQCResource*> Snapshot(VQCResourceRegistry& registry) {
 }  // namespace
 
 VQCResourceRegistry& GetResourceRegistry() {
-    static VQCResourceRegistry registry;
-    return registry;
+    // Never destroyed: an engine that outlives the statics still finds it; the engine's end
+    // empties it while the platform exists.
+    static VQCResourceRegistry* registry = new VQCResourceRegistry;
+    return *registry;
 }
 
 VQCResourceRegistry::~VQCResourceRegistry() { Clear(); }

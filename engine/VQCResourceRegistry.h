@@ -26,6 +26,7 @@ public:
     void Clear();
 };
 
+// The one registry of the process.
 VQCResourceRegistry& GetResourceRegistry();
 
 // Stops what plays by StopMedia's rules: a playing resource is stopped and, while it has users,

@@ -7,12 +7,9 @@
 #include "engine/VQCPlayer.h"
 #include "engine/VQMediaNames.h"
 #include "foundation/VQCErrors.h"
+#include "foundation/VQMessageIds.h"
 #include "media/VQCResourceData.h"
 #include "media/VQCWaveStream.h"
-
-namespace {
-constexpr int kMsgCannotFindFile = 1001;
-}  // namespace
 
 VQCWavePlayer::VQCWavePlayer() : VQCResource(VQRes::WAVE) {}
 

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "foundation/VQCErrors.h"
+#include "foundation/VQMessageIds.h"
 #include "media/VQRiffChunks.h"
 #include "platform/core/MessageQueue.h"
 
 namespace {
 
-constexpr int kMsgMciError = 1017;
 
 // The seconds of sound a file holds, from its "fmt " and "data" chunks; 0 when unreadable.
 std::uint32_t SoundSeconds(const char* path) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/RatioReporter.h"
+#include "bench/BenchPictures.h"
 #include "graphics/VQPixelRoutines.h"
 
 namespace {
@@ -15,65 +16,8 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr std::size_t kBytes = static_cast<std::size_t>(kWidth) * kHeight;
 
-// A picture with long runs (sky, ground), medium runs and a noisy band, about a quarter key.
-std::vector<std::uint8_t> Picture() {
-    std::vector<std::uint8_t> p(kBytes);
-    std::uint32_t seed = 7;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            std::uint8_t v;
-            if (y < 160) v = static_cast<std::uint8_t>(20 + y / 16);
-            else if (y < 320) v = (x / 24) % 4 == 0 ? 200 : static_cast<std::uint8_t>(40 + (x / 12) % 30);
-            else {
-                seed = seed * 1103515245u + 12345u;
-                v = static_cast<std::uint8_t>(60 + ((seed >> 16) % 90));
-            }
-            p[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] = v;
-        }
-    return p;
-}
-
-// RLE8 of the picture, bottom row first: runs of 3 or more encoded, the rest absolute.
-std::vector<std::uint8_t> EncodeRle8(const std::vector<std::uint8_t>& p) {
-    std::vector<std::uint8_t> out;
-    for (int y = kHeight - 1; y >= 0; --y) {
-        const std::uint8_t* row = p.data() + static_cast<std::size_t>(y) * kWidth;
-        int x = 0;
-        while (x < kWidth) {
-            int run = 1;
-            while (x + run < kWidth && run < 255 && row[x + run] == row[x]) ++run;
-            if (run >= 3) {
-                out.push_back(static_cast<std::uint8_t>(run));
-                out.push_back(row[x]);
-                x += run;
-                continue;
-            }
-            int lit = 0;
-            while (x + lit < kWidth && lit < 255) {
-                const int at = x + lit;
-                if (at + 2 < kWidth && row[at] == row[at + 1] && row[at] == row[at + 2]) break;
-                ++lit;
-            }
-            if (lit < 3) {
-                for (int i = 0; i < lit; ++i) {
-                    out.push_back(1);
-                    out.push_back(row[x + i]);
-                }
-            } else {
-                out.push_back(0);
-                out.push_back(static_cast<std::uint8_t>(lit));
-                out.insert(out.end(), row + x, row + x + lit);
-                if (lit & 1) out.push_back(0);
-            }
-            x += lit;
-        }
-        out.push_back(0);
-        out.push_back(0);
-    }
-    out.push_back(0);
-    out.push_back(1);
-    return out;
-}
+std::vector<std::uint8_t> Picture() { return BenchPicture(kWidth, kHeight, 0); }
+std::vector<std::uint8_t> EncodeRle8(const std::vector<std::uint8_t>& p) { return EncodeBenchRle8(p, kWidth, kHeight); }
 
 // Frame RLE of the picture: repeats of 2 or more, literals of up to 127.
 std::vector<std::uint8_t> EncodeFrame(const std::vector<std::uint8_t>& p) {

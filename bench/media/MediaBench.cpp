@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchPictures.h"
 #include "bench/RatioReporter.h"
 #include "foundation/VQFoundationHooks.h"
 #include "graphics/VQCDCPool.h"
@@ -205,24 +206,6 @@ BENCHMARK(BM_LreadAndMemcpy)->UseManualTime()->Unit(benchmark::kMicrosecond)->Ap
 
 // ---- the animation ----
 
-// A 320x240 picture with long runs, medium runs and a noisy band; `shift` moves its content.
-std::vector<std::uint8_t> Picture(int shift) {
-    std::vector<std::uint8_t> p(static_cast<std::size_t>(kWidth) * kHeight);
-    std::uint32_t seed = 7;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            std::uint8_t v;
-            if (y < 80) v = static_cast<std::uint8_t>(20 + (y + shift) / 8);
-            else if (y < 160) v = ((x + shift) / 12) % 4 == 0 ? 200 : static_cast<std::uint8_t>(40 + ((x + shift) / 6) % 30);
-            else {
-                seed = seed * 1103515245u + 12345u;
-                v = static_cast<std::uint8_t>(60 + ((seed >> 16) % 90));
-            }
-            p[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] = v;
-        }
-    return p;
-}
-
 const std::string& AnimationPath() {
     static const std::string path = [] {
         aniwriter::AniFile ani;
@@ -234,7 +217,7 @@ const std::string& AnimationPath() {
             aniwriter::Frame f;
             f.right = kWidth;
             f.bottom = kHeight;
-            f.pixels = Picture(i % 16);
+            f.pixels = BenchPicture(kWidth, kHeight, i % 16);
             f.sound = std::vector<std::uint8_t>(1103, static_cast<std::uint8_t>(0x80 + i % 8));
             ani.frames.push_back(std::move(f));
         }
@@ -271,30 +254,9 @@ void BM_AnimationCompletion(benchmark::State& state) {
 }
 BENCHMARK(BM_AnimationCompletion)->UseManualTime()->Unit(benchmark::kMicrosecond)->Apply(RepeatForRatios);
 
-// BI_RLE8 of a picture, bottom row first (runs of 3 or more, the rest as pairs of 1).
-std::vector<std::uint8_t> EncodeRle8(const std::vector<std::uint8_t>& p) {
-    std::vector<std::uint8_t> out;
-    for (int y = kHeight - 1; y >= 0; --y) {
-        const std::uint8_t* row = p.data() + static_cast<std::size_t>(y) * kWidth;
-        int x = 0;
-        while (x < kWidth) {
-            int run = 1;
-            while (x + run < kWidth && run < 255 && row[x + run] == row[x]) ++run;
-            out.push_back(static_cast<std::uint8_t>(run));
-            out.push_back(row[x]);
-            x += run;
-        }
-        out.push_back(0);
-        out.push_back(0);
-    }
-    out.push_back(0);
-    out.push_back(1);
-    return out;
-}
-
 void BM_Rle8ExpandAndCopyRows(benchmark::State& state) {
-    const auto picture = Picture(3);
-    const auto rle = EncodeRle8(picture);
+    const auto picture = BenchPicture(kWidth, kHeight, 3);
+    const auto rle = EncodeBenchRle8(picture, kWidth, kHeight);
     win::BITMAPINFOHEADER h{};
     h.biSize = sizeof h;
     h.biWidth = kWidth;

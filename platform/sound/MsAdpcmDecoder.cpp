@@ -41,12 +41,13 @@ MsAdpcmDecoder::MsAdpcmDecoder(int channels, std::uint32_t samplesPerBlock, std:
     if (m_coefs.empty()) m_coefs.assign(kMsAdpcmStandardCoefs.begin(), kMsAdpcmStandardCoefs.end());
 }
 
-std::uint32_t MsAdpcmDecoder::FramesInBlock(std::size_t bytes) const {
-    const std::size_t header = kHeaderBytesPerChannel * static_cast<std::size_t>(m_channels);
+std::uint32_t MsAdpcmDecoder::FramesInBlock(int channels, std::uint32_t samplesPerBlock, std::size_t bytes) {
+    if (channels < 1) return 0;
+    const std::size_t header = kHeaderBytesPerChannel * static_cast<std::size_t>(channels);
     if (bytes < header) return 0;
     const std::size_t codes = (bytes - header) * 2;
-    const std::size_t frames = 2 + codes / static_cast<std::size_t>(m_channels);
-    return static_cast<std::uint32_t>(std::min<std::size_t>(frames, m_samplesPerBlock));
+    const std::size_t frames = 2 + codes / static_cast<std::size_t>(channels);
+    return static_cast<std::uint32_t>(std::min<std::size_t>(frames, samplesPerBlock));
 }
 
 std::size_t MsAdpcmDecoder::DecodeBlock(const std::uint8_t* block, std::size_t bytes, std::int16_t* out,

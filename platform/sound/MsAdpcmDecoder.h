@@ -35,7 +35,8 @@ public:
 
     // Samples per channel that a block of `bytes` bytes yields (0 when it cannot hold its
     // header), at most SamplesPerBlock.
-    std::uint32_t FramesInBlock(std::size_t bytes) const;
+    std::uint32_t FramesInBlock(std::size_t bytes) const { return FramesInBlock(m_channels, m_samplesPerBlock, bytes); }
+    static std::uint32_t FramesInBlock(int channels, std::uint32_t samplesPerBlock, std::size_t bytes);
 
     // Decodes one block into interleaved 16-bit samples; `out` has room for `outFrames` frames.
     // Returns the frames written. Never reads past `bytes` nor writes past `outFrames`.

@@ -169,21 +169,16 @@ MMRESULT SoundMixer::Unprepare(HWAVEOUT device, WAVEHDR* header) {
 }
 
 MMRESULT SoundMixer::Write(HWAVEOUT device, WAVEHDR* header) {
-    WaveFormatInfo format;
-    const MMRESULT checked = WithDevice(device, [&](HWAVEOUT__& d) {
+    return WithDevice(device, [&](HWAVEOUT__& d) {
         if (!(header->dwFlags & WHDR_PREPARED)) return WAVERR_UNPREPARED;
         if (header->dwFlags & WHDR_INQUEUE) return WAVERR_STILLPLAYING;
         if (!header->lpData && header->dwBufferLength > 0) return MMSYSERR_INVALPARAM;
-        format = d.format;
-        return MMSYSERR_NOERROR;
-    });
-    if (checked != MMSYSERR_NOERROR) return checked;
-    // Convert outside the lock so that a real-time output is not held up.
-    HWAVEOUT__::Queued queued;
-    queued.header = header;
-    format.Decode(reinterpret_cast<const std::uint8_t*>(header->lpData), header->dwBufferLength, queued.samples);
-    queued.frames = static_cast<std::uint32_t>(queued.samples.size() / static_cast<std::size_t>(format.channels));
-    return WithDevice(device, [&](HWAVEOUT__& d) {
+        // The bytes are taken now; they are converted when they are first mixed.
+        HWAVEOUT__::Queued queued;
+        queued.header = header;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(header->lpData);
+        if (header->dwBufferLength > 0) queued.raw.assign(bytes, bytes + header->dwBufferLength);
+        queued.frames = d.format.FrameCount(header->dwBufferLength);
         header->dwFlags = (header->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
         d.queue.push_back(std::move(queued));
         return MMSYSERR_NOERROR;
@@ -262,7 +257,14 @@ std::uint64_t SoundMixer::FramesUntilHeadDone(const HWAVEOUT__& device) const {
 // ---- mixing ----
 
 void SoundMixer::MixDevice(HWAVEOUT__& device, std::int32_t* acc, std::size_t frames) const {
-    const HWAVEOUT__::Queued& head = device.queue.front();
+    HWAVEOUT__::Queued& head = device.queue.front();
+    if (!head.converted) {
+        device.format.Decode(head.raw.data(), head.raw.size(), head.samples);
+        // A damaged block converts to fewer frames than it counts: silence makes up the rest.
+        head.samples.resize(static_cast<std::size_t>(head.frames) * static_cast<std::size_t>(device.format.channels));
+        head.raw = std::vector<std::uint8_t>();
+        head.converted = true;
+    }
     const int sourceChannels = device.format.channels;
     const bool stereoOut = m_spec.channels == 2;
     const std::int16_t* samples = head.samples.data();

@@ -80,6 +80,15 @@ MMRESULT WaveFormatInfo::Parse(const void* format, std::size_t available, WaveFo
     return MMSYSERR_NOERROR;
 }
 
+std::uint32_t WaveFormatInfo::FrameCount(std::size_t bytes) const {
+    if (blockAlign == 0) return 0;
+    if (tag != WAVE_FORMAT_ADPCM) return static_cast<std::uint32_t>(bytes / blockAlign);
+    const std::size_t blocks = bytes / blockAlign;
+    const std::size_t full = MsAdpcmDecoder::FramesInBlock(channels, samplesPerBlock, blockAlign);
+    return static_cast<std::uint32_t>(blocks * full +
+                                      MsAdpcmDecoder::FramesInBlock(channels, samplesPerBlock, bytes % blockAlign));
+}
+
 void WaveFormatInfo::Decode(const std::uint8_t* data, std::size_t bytes, std::vector<std::int16_t>& out) const {
     if (!data || bytes == 0 || blockAlign == 0) return;
     if (tag == WAVE_FORMAT_ADPCM) {

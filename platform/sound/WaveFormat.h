@@ -39,6 +39,8 @@ struct WaveFormatInfo {
     // As the caller of waveOutOpen promises: the record holds its cbSize extra bytes.
     static MMRESULT Parse(const WAVEFORMATEX* format, WaveFormatInfo& out);
 
+    // The frames a buffer of `bytes` bytes converts to.
+    std::uint32_t FrameCount(std::size_t bytes) const;
     // Converts a buffer to interleaved 16-bit samples of `channels` channels (appended).
     // A trailing partial PCM frame is dropped; the last MS-ADPCM block may be short.
     void Decode(const std::uint8_t* data, std::size_t bytes, std::vector<std::int16_t>& out) const;

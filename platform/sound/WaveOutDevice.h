@@ -14,8 +14,10 @@ namespace win {
 struct HWAVEOUT__ {
     struct Queued {
         WAVEHDR* header = nullptr;
-        std::vector<std::int16_t> samples;  // the buffer converted to 16 bits, format's channels
-        std::uint32_t frames = 0;
+        std::vector<std::uint8_t> raw;      // the buffer as written, until it is first mixed
+        std::vector<std::int16_t> samples;  // then converted to 16 bits, format's channels
+        std::uint32_t frames = 0;           // known from the write on
+        bool converted = false;
     };
 
     sound::WaveFormatInfo format;

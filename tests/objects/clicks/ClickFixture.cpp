@@ -7,6 +7,7 @@
 #include "engine/VQCEngine.h"
 #include "engine/VQCPage.h"
 #include "engine/VQCPageDefinition.h"
+#include "engine/VQCResourceRegistry.h"
 #include "engine/VQCTypeRegistry.h"
 #include "objects/VQObjectsRegistration.h"
 #include "platform/gdi/Screenshot.h"
@@ -16,6 +17,12 @@ namespace clicktest {
 bool FakeSound::playing = false;
 int FakeSound::stops = 0;
 int SoundLikeAction::runs = 0;
+
+std::int16_t FakeSoundResource::Stop() {
+    if (FakeSound::playing) ++FakeSound::stops;
+    FakeSound::playing = false;
+    return 1;
+}
 
 std::int16_t SoundLikeAction::Execute() {
     ++runs;
@@ -39,20 +46,17 @@ void ClickTest::SetUp() {
     FakeSound::playing = false;
     FakeSound::stops = 0;
     SoundLikeAction::runs = 0;
-    VQSetMediaStopHooks({[](std::int16_t, bool) {
-                             const bool was = FakeSound::playing;
-                             FakeSound::playing = false;
-                             if (was) ++FakeSound::stops;
-                             return was;
-                         },
-                         [] { return FakeSound::playing; }});
+    // The fake sound is a shared resource that StopMedia finds in the registry.
+    auto* sound = new FakeSoundResource;
+    sound->Init("fake", 0, nullptr);
+    GetResourceRegistry().Add(sound);
     VQRegisterObjectClasses();
     ASSERT_TRUE(VQCTypeRegistry::SetActionClass(VQAct::Wait, []() -> VQCAction* { return new SoundLikeAction; }));
 }
 
 void ClickTest::TearDown() {
     PageTest::TearDown();
-    VQSetMediaStopHooks({});
+    GetResourceRegistry().Clear();
 }
 
 void ClickTest::Picture(const std::string& name, int width, int height, const std::vector<std::uint8_t>& pixels) {

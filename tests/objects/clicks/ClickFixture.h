@@ -12,6 +12,7 @@
 #include "engine/VQCAction.h"
 #include "engine/VQCDisplayObject.h"
 #include "engine/VQCGraphic.h"
+#include "engine/VQCResource.h"
 #include "tools/titlewriter/Keywords.h"
 #include "tools/titlewriter/ObjectRecords.h"
 
@@ -23,6 +24,16 @@ namespace kw = titlewriter::keyword;
 struct FakeSound {
     static bool playing;
     static int stops;  // StopMedia calls that found it playing
+};
+
+// The fake sound as StopMedia sees it: a shared resource that plays while FakeSound::playing.
+class FakeSoundResource : public VQCResource {
+public:
+    FakeSoundResource() : VQCResource(VQRes::WAVE) {}
+    std::int16_t Load(VQCAction*) override { return 1; }
+    std::int16_t Advance(const VQCMessageRecord&, VQCAction*) override { return 1; }
+    std::int16_t IsPlaying() override { return FakeSound::playing ? 1 : 0; }
+    std::int16_t Stop() override;
 };
 
 // The on_click action of the tests (the keyword "Wait"): counts its runs and, like a sound

@@ -11,6 +11,7 @@
 #include "engine/VQCHook.h"
 #include "engine/VQCPageDefinition.h"
 #include "engine/VQCPanel.h"
+#include "engine/VQCResourceRegistry.h"
 #include "foundation/VQCInStream.h"
 #include "graphics/VQCDib.h"
 #include "graphics/VQCOffscreenPort.h"
@@ -25,10 +26,19 @@ namespace kw = titlewriter::keyword;
 using titlewriter::ObjectBaseRecord;
 
 int g_StopAll = 0;
-bool CountStop(std::int16_t, bool) {
-    ++g_StopAll;
-    return false;
-}
+
+// A sound that always plays: every StopMedia stops it once.
+class CountingSound : public VQCResource {
+public:
+    CountingSound() : VQCResource(VQRes::WAVE) {}
+    std::int16_t Load(VQCAction*) override { return 1; }
+    std::int16_t Advance(const VQCMessageRecord&, VQCAction*) override { return 1; }
+    std::int16_t IsPlaying() override { return 1; }
+    std::int16_t Stop() override {
+        ++g_StopAll;
+        return 1;
+    }
+};
 
 // Notes the sub-id of every on_click raised.
 class ClickWatcher : public VQCObject {
@@ -206,16 +216,16 @@ TEST_F(ParaText, AClickStopsMediaAndRaisesOnClickWithTheObjectsType) {
     Start({titlewriter::ParaTextObject(base, 10, "ab ab")});
     ClickWatcher watcher;
     VQCHook* hook = VQAddEventHookBefore(&watcher, VQEvt::on_click, VQObj::ParaText.GetValue(), 0);
-    VQMediaStopHooks stop;
-    stop.StopAll = CountStop;
-    VQSetMediaStopHooks(stop);
+    auto* sound = new CountingSound;
+    sound->Init("sound", 0, nullptr);
+    GetResourceRegistry().Add(sound);
     g_StopAll = 0;
     const std::size_t before = QueuedActions().size();
     // A press and a release over the paragraph, in the page window's client coordinates.
     const VQCPoint inside(40 + 20, 30 + 15 + static_cast<std::int16_t>(Engine()->GetFirstOpenPage()->GetCaptionHeight()));
     panel_->OnMouseDown(inside);
     panel_->OnMouseUp(inside);
-    VQSetMediaStopHooks(VQMediaStopHooks{});
+    GetResourceRegistry().Clear();
     VQRemoveHook(hook);
     EXPECT_GE(g_StopAll, 1);
     ASSERT_EQ(QueuedActions().size(), before + 1);
