@@ -86,7 +86,7 @@ void ObjectBaseRecord::WriteTo(ByteWriter& w) const {
 
 void ObjectRecord::WriteTo(ByteWriter& w) const {
     w.I16(type);
-    base.WriteTo(w);
+    if (hasBase) base.WriteTo(w);
     w.Bytes(fields);
 }
 

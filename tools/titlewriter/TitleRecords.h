@@ -138,10 +138,12 @@ struct ObjectBaseRecord {
 };
 
 // One display object of a panel record: its type, its base block and the class's own fields.
+// Range controls have a record of their own in place of the base block (`hasBase` false).
 struct ObjectRecord {
     std::int16_t type = 0;
     ObjectBaseRecord base;
     std::vector<std::uint8_t> fields;
+    bool hasBase = true;
 
     void WriteTo(ByteWriter& w) const;
 };

@@ -1,0 +1,8 @@
+# Range-control tests run on the click tests' fixture.
+target_link_libraries(${test_target} PRIVATE titlewriter)
+target_sources(${test_target} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../clicks/ClickFixture.cpp
+                                      ${CMAKE_CURRENT_LIST_DIR}/../../engine/core/EngineFixture.cpp
+                                      ${CMAKE_CURRENT_LIST_DIR}/../../engine/pages/PageFixture.cpp)
+target_include_directories(${test_target} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../clicks
+                                                  ${CMAKE_CURRENT_LIST_DIR}/../../engine/core
+                                                  ${CMAKE_CURRENT_LIST_DIR}/../../engine/pages)
