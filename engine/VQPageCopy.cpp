@@ -24,14 +24,15 @@ namespace {
 
 constexpr std::size_t kInfoBytes = sizeof(win::BITMAPINFOHEADER) + 256 * sizeof(win::RGBQUAD);
 
-// The part of the page the copy shows, in page coordinates.
+// The part of the page the copy shows, in page coordinates: the panels the template lists.
 VQCRect CopyArea(VQCPage& page) {
     VQCRect area;
     bool any = false;
     VQCPageDefinition* definition = page.GetPageDefinition();
     if (VQCTemplate* pageTemplate = definition != nullptr ? definition->GetTemplate() : nullptr) {
-        for (VQCPanelDef* def = pageTemplate->m_PanelDefs.First(); def != nullptr;
-             def = pageTemplate->m_PanelDefs.Next(def)) {
+        for (const std::int32_t id : pageTemplate->m_PanelIds) {
+            const VQCPanelDef* def = pageTemplate->FindPanelDef(id);
+            if (def == nullptr) continue;
             const VQCRect rect(def->m_Position.x, def->m_Position.y, def->m_Position.x + def->m_Size.width,
                                def->m_Position.y + def->m_Size.height);
             if (any) {

@@ -349,7 +349,7 @@ std::int32_t DrawDibPart(win::HDC dc, const win::BITMAPINFO* info, const void* b
                                   win::DIB_RGB_COLORS, win::SRCCOPY) == 0) {
         status |= kPrintStretchFailed;
     }
-    if (State().dialog != nullptr && win::IsWindow(State().dialog))
+    if (State().dialog != nullptr && win::IsWindow(State().dialog) && rect.bottom > 0)
         win::SendMessageA(State().dialog, kPrintProgressMessage,
                           static_cast<win::WPARAM>(static_cast<std::int64_t>(v.bottom) * 100 / rect.bottom), 0);
     return status;

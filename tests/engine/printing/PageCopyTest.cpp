@@ -63,10 +63,13 @@ TEST_F(PageCopies, TheRenderedPageIsItsPanelsAtTheirPlaces) {
     win::GlobalFree(packed);
 }
 
+// Only the panels the template's panel id list names count; an id without a panel is passed over.
 TEST_F(PageCopies, TheCopyCoversTheUnionOfTheTemplatePanels) {
-    Template(1, pagetest::kw::BASE_PAGE).panels = {
-        pagetest::PanelDef(pagetest::kw::Display, 1, 40, 30, 10, 10, {0, 0, 128}),
-        pagetest::PanelDef(pagetest::kw::Display, 2, 60, 35, 10, 10, {0, 128, 0})};
+    titlewriter::TemplateRecord& t = Template(1, pagetest::kw::BASE_PAGE);
+    t.panels = {pagetest::PanelDef(pagetest::kw::Display, 1, 40, 30, 10, 10, {0, 0, 128}),
+                pagetest::PanelDef(pagetest::kw::Display, 2, 60, 35, 10, 10, {0, 128, 0}),
+                pagetest::PanelDef(pagetest::kw::Display, 3, 100, 80, 10, 10, {128, 0, 0})};
+    t.panelIds = {1, 99, 2};
     AddPage(1, pagetest::kw::BASE_PAGE, "two");
     ASSERT_EQ(Start(), 1);
     VQCDib picture = RenderPageToBitmap(Page());

@@ -103,7 +103,9 @@ void PrintTest::TearDown() {
 }
 
 void PrintTest::StartTenByTen() {
-    Template(1, pagetest::kw::BASE_PAGE).panels = {pagetest::PanelDef(pagetest::kw::Display, 1, 0, 0, 10, 10, {0, 0, 128})};
+    titlewriter::TemplateRecord& t = Template(1, pagetest::kw::BASE_PAGE);
+    t.panels = {pagetest::PanelDef(pagetest::kw::Display, 1, 0, 0, 10, 10, {0, 0, 128})};
+    t.panelIds = {1};
     titlewriter::PanelRecord panel;
     panel.panelId = 1;
     panel.objects = {pagetest::ProbeAt(1, 0, 0, 5, 5, kMaroon), pagetest::ProbeAt(2, 5, 5, 10, 10, kGreen)};

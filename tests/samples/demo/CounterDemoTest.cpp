@@ -132,7 +132,10 @@ TEST(CounterDemoTour, ThreeClicksShowThreeAndLeaveTheCountInTheIniFile) {
         if (entry.path().extension() == ".dib" || entry.path().filename() == "qz32.png")
             std::filesystem::copy_file(entry.path(), home / entry.path().filename());
     std::ofstream(home / "qz32.ini") << "[Directory]\r\nNetWork=1\r\nData=" << home.string() << "\r\n";
-    const std::string command = "cd '" + home.string() + "' && QZ32_HOST=headless QZ32_HOME='" + home.string() +
+    // The tour also prints: its page stays in this folder.
+    std::ofstream(home / "win.ini") << "[Print]\r\nFolder=" << (home / "print").string() << "\r\n";
+    const std::string command = "cd '" + home.string() + "' && QZ32_HOST=headless QZ32_SYSTEM_INI='" +
+                                (home / "win.ini").string() + "' QZ32_HOME='" + home.string() +
                                 "' QZ32_SCRIPT='" + QZ32_SOURCE_DIR + "/samples/demo/headless-tour.txt' '" +
                                 QZ32_BINARY_DIR + "/qz32' > program.log 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);

@@ -10,8 +10,12 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ProgramFixture.h"
+#include "platform/gdi/Screenshot.h"
+#include "platform/print/Print.h"
+#include "support/GoldenPicture.h"
 
 namespace programtest {
 namespace {
@@ -58,7 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Ending{"CommentsOnly", "# nothing to do\n\n", "", ""}),
     [](const testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
+// The tour also prints the first page into the [Print] folder and saves the clipboard's copy of
+// it: the page fitted to the paper's width with its caption band, the copy with its notice band.
 TEST_F(ProgramTest, TheDemoTourPlaysTakesItsScreenshotsAndEnds) {
+    const fs::path printed = root / "printed";
+    WriteFile(root / "config" / "win.ini", "[Print]\r\nFolder=" + printed.string() + "\r\n");
     programrun::Environment env = Environment();
     env["QZ32_SCRIPT"] = std::string(QZ32_SOURCE_DIR) + "/samples/demo/headless-tour.txt";
     programrun::ChildProcess child;
@@ -71,6 +79,19 @@ TEST_F(ProgramTest, TheDemoTourPlaysTakesItsScreenshotsAndEnds) {
         EXPECT_EQ(ReadFile(entry.path()).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << entry.path();
     }
     EXPECT_GT(shots, 0) << "the tour's screenshots land in its working folder";
+
+    std::vector<fs::path> pages;
+    if (fs::is_directory(printed))
+        for (const auto& entry : fs::directory_iterator(printed)) pages.push_back(entry.path());
+    ASSERT_EQ(pages.size(), 1u) << "one printed page\n" << Describe(child);
+    win::IndexedPicture page, copy;
+    std::string error;
+    ASSERT_TRUE(win::ReadIndexedPng(pages[0].string(), &page, &error)) << error;
+    EXPECT_EQ(page.width, win::kPrintPageWidth);
+    EXPECT_EQ(page.height, win::kPrintPageHeight);
+    qz32test::ExpectGoldenPicture("shell/tour_printed_page", page);
+    ASSERT_TRUE(win::ReadIndexedPng((work / "clipboard.png").string(), &copy, &error)) << error;
+    qz32test::ExpectGoldenPicture("shell/tour_clipboard", copy);
 }
 
 // A stop signal to a headless run in progress: the run is held inside a screenshot written to a
