@@ -169,6 +169,18 @@ TEST_F(PrintDib, NoPrinterLeavesNothingBehind) {
     EXPECT_TRUE(win::PrintedDocuments().empty());
 }
 
+// A page the printer cannot take (here: its folder cannot be made) fails the job, which says so.
+TEST_F(PrintDib, APageThatCannotBeWrittenIsReported) {
+    WriteHomeFile("blocked", "a file, not a folder");
+    win::GetPrintSinkSettings().folder = HomeDir() + "/blocked/print";
+    EXPECT_EQ(Print(win::RECT{0, 0, 10, 10}, 4), kPrintEndPageFailed);
+    EXPECT_EQ(::PrintText("Some text", -1, nullptr, 0), kPrintEndPageFailed);
+    ASSERT_EQ(win::PrintedDocuments().size(), 2u);
+    EXPECT_TRUE(win::PrintedDocuments().back().pages.empty());
+    EXPECT_EQ(OpenDialogs(), 0);
+    EXPECT_TRUE(MainWindowClosable());
+}
+
 TEST_F(PrintDib, CancelInTheDialogAbandonsTheDocument) {
     ASSERT_TRUE(win::QueueDialogAnswer("PrintDLG click 2"));
     const std::int32_t status = Print(win::RECT{0, 0, 10, 10}, 4);
