@@ -1,7 +1,7 @@
 # Sourced by run.sh and test.sh: installs the Debian packages the project needs, once.
 QZ32_PACKAGES="build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-libsdl2-dev libfreetype-dev libpng-dev zlib1g-dev fonts-liberation"
-QZ32_TEST_PACKAGES="xvfb xauth sox imagemagick python3-dbf python3-dbfread libgif-dev"
+libsdl2-dev libfreetype-dev libpng-dev zlib1g-dev fonts-liberation sox"
+QZ32_TEST_PACKAGES="xvfb xauth imagemagick python3-dbf python3-dbfread libgif-dev"
 # Only tools/fuzz.sh needs these: clang and its libFuzzer runtime.
 QZ32_FUZZ_PACKAGES="clang libclang-rt-14-dev"
 

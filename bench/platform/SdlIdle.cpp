@@ -56,7 +56,7 @@ Idle IdleShare(programrun::ChildProcess& child, Ready ready) {
     const auto until = std::chrono::steady_clock::now() + 60s;
     while (!ready() && std::chrono::steady_clock::now() < until)
         if (child.Wait(100ms)) return {};
-    child.Wait(500ms);  // start-up settles
+    child.Wait(3500ms);  // start-up settles, the demo's opening narration and animation end
     const double cpu0 = child.CpuSeconds();
     const auto wall0 = std::chrono::steady_clock::now();
     if (child.Wait(kIdle)) return {};

@@ -1,9 +1,8 @@
 #include "CounterDemo.h"
 
 #include <array>
-#include <climits>
-#include <fstream>
 
+#include "DemoHelpers.h"
 #include "tools/titlewriter/Keywords.h"
 #include "tools/titlewriter/ObjectRecords.h"
 #include "tools/titlewriter/ScriptAssembler.h"
@@ -25,20 +24,6 @@ constexpr std::int32_t kDigitId = 301;
 constexpr std::int32_t kButtonId = 302;
 constexpr std::int32_t kHotspotId = 303;
 constexpr std::int32_t kFileProperty = 24;
-
-std::uint8_t Nearest(const std::vector<tw::Rgb>& palette, tw::Rgb want) {
-    int best = 0;
-    int bestDistance = INT_MAX;
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        int d = 0;
-        for (int c = 0; c < 3; ++c) d += (palette[i][c] - want[c]) * (palette[i][c] - want[c]);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = static_cast<int>(i);
-        }
-    }
-    return static_cast<std::uint8_t>(best);
-}
 
 // A seven-segment digit, 80 x 120.
 tw::Picture Digit(int n, std::uint8_t back, std::uint8_t lit) {
@@ -75,12 +60,6 @@ tw::Picture Button(std::uint8_t face, std::uint8_t light, std::uint8_t shade, st
     return p;
 }
 
-bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 tw::ScriptExpressionRecord Call(std::int32_t function, std::vector<V> arguments) {
     tw::ScriptExpressionRecord e;
     for (V& v : arguments) e.Push(std::move(v));
@@ -115,14 +94,6 @@ tw::ScriptProcedureRecord OnOpen() {
     ShowCount(a);
     a.Finish();
     return p;
-}
-
-tw::ObjectBaseRecord Base(std::int32_t id, std::array<std::int16_t, 4> rect, std::int32_t zOrder) {
-    tw::ObjectBaseRecord base;
-    base.id = id;
-    base.rect = rect;
-    base.zOrder = zOrder;
-    return base;
 }
 
 }  // namespace

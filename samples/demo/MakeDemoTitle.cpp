@@ -1,13 +1,16 @@
-// Generates the demo title into a folder: the title data file, its INI file and its pictures.
-// The title has a base page with a panel and the counter (CounterDemo.h), a popup template and
-// a second page, title-wide bindings and bindings on the pages, all in the records the engine
-// reads. The pictures are drawn in the title's palette, whose file is the second argument.
+// Generates the demo title into a folder: the title data file, its INI file, its pictures and
+// its animation. The title has a base page with the sound and animation stage (MediaDemo.h) and
+// the counter (CounterDemo.h), a popup template and a second page, title-wide bindings and
+// bindings on the pages, all in the records the engine reads. The pictures are drawn in the
+// title's palette, whose file is the second argument; the third is the table of the program's
+// glyph-strip fonts, which the title's paragraph styles use.
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "CounterDemo.h"
+#include "MediaDemo.h"
 #include "tools/titlewriter/Keywords.h"
 #include "tools/titlewriter/PictureWriter.h"
 #include "tools/titlewriter/TitleRecords.h"
@@ -16,8 +19,8 @@
 namespace kw = titlewriter::keyword;
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR PALETTE_FILE\n", argv[0]);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR PALETTE_FILE GLYPH_TABLE\n", argv[0]);
         return 2;
     }
     const std::string dir = argv[1];
@@ -44,14 +47,6 @@ int main(int argc, char** argv) {
     titlewriter::TemplateRecord room;
     room.pageType = kw::BASE_PAGE;
     room.templateId = 1;
-    titlewriter::PanelDefRecord backdrop;
-    backdrop.panelType = kw::Display;
-    backdrop.panelId = 100;
-    backdrop.colour = {0, 0, 128};
-    backdrop.width = 640;
-    backdrop.height = 140;  // the counter's panel lies below: a press goes to the first panel that holds it
-    room.panels.push_back(backdrop);
-    room.panelIds = {100};
     room.bindings = {titlewriter::BindingRecord{kw::on_open, {titlewriter::ActionRecord{kw::Wait, {}}}, {}}};
     store.templates.push_back(room);
 
@@ -84,7 +79,17 @@ int main(int argc, char** argv) {
     popup.name = title.Str("\\note\\");
     title.AddPage(popup.Bytes());
 
-    // The counter on the rooms' template; its record follows the pages in the page data.
+    // The stage and the counter on the rooms' template (the counter's panel lies below the
+    // stage: a press goes to the first panel that holds it); their records follow the pages in
+    // the page data.
+    demo::MediaStage stage;
+    if (!demo::AddMediaStage(title, dir, {"bedroom", "worldmap"}, palette,
+                             static_cast<std::uint8_t>(store.transparentIndex), stage)) {
+        std::fprintf(stderr, "cannot write the stage's picture or animation into %s\n", dir.c_str());
+        return 1;
+    }
+    store.templates[0].panels.push_back(stage.definition);
+    store.templates[0].panelIds.push_back(stage.definition.panelId);
     demo::CounterPanel counter;
     if (!demo::AddCounter(title, store.globals, dir, palette, counter)) {
         std::fprintf(stderr, "cannot write the counter's pictures into %s\n", dir.c_str());
@@ -93,6 +98,12 @@ int main(int argc, char** argv) {
     store.templates[0].panels.push_back(counter.definition);
     store.templates[0].panelIds.push_back(counter.definition.panelId);
     store.WriteTo(title.Definitions());
+    titlewriter::TitleContextRecord context;
+    if (!demo::MediaTitleContext(argv[3], context)) {
+        std::fprintf(stderr, "cannot read the glyph table %s\n", argv[3]);
+        return 1;
+    }
+    context.WriteTo(title.Definitions());
 
     if (!title.WriteFile(dir + "/qz32.png")) {
         std::fprintf(stderr, "cannot write %s/qz32.png\n", dir.c_str());

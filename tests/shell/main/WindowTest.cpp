@@ -53,8 +53,9 @@ TEST_F(ProgramWindow, MapsTitledOrvantaAndIdlesUnderOnePercentOfACore) {
     programrun::ChildProcess child;
     ASSERT_TRUE(Start(child, WindowEnvironment()));
     ASSERT_TRUE(WaitForWindow(child)) << Describe(child);
-    // Let start-up settle, then measure five seconds of doing nothing.
-    child.Wait(std::chrono::milliseconds(500));
+    // Let start-up settle and the demo's opening narration and animation (2.6 s) end, then
+    // measure five seconds of doing nothing.
+    child.Wait(std::chrono::milliseconds(3500));
     const double cpu0 = child.CpuSeconds();
     const auto wall0 = std::chrono::steady_clock::now();
     EXPECT_FALSE(child.Wait(std::chrono::seconds(5))) << "it stays open\n" << Describe(child);

@@ -1,0 +1,136 @@
+// The program itself on the demo title, played once by the headless tour: what it showed (the
+// counter after three clicks, the globe's frames over the landscape) and what it heard (the
+// narration as sox decodes it, the globe's ticks, the drum of the program's own sounds).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DemoFiles.h"
+#include "samples/demo/MediaDemo.h"
+#include "support/GoldenPicture.h"
+#include "support/WaveImages.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kRate = 22050;
+
+class DemoTour : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        home = fs::temp_directory_path() / ("qz32-tour-" + std::to_string(::getpid()));
+        fs::remove_all(home);
+        fs::create_directories(home);
+        demotest::CopyDemoTitle(home);
+        std::ofstream(home / "qz32.ini") << "[Directory]\r\nNetWork=1\r\nData=" << home.string() << "\r\n";
+        // The tour also prints: its page stays in this folder.
+        std::ofstream(home / "win.ini") << "[Print]\r\nFolder=" << (home / "print").string() << "\r\n";
+        const std::string command = "cd '" + home.string() + "' && QZ32_HOST=headless QZ32_SYSTEM_INI='" +
+                                    (home / "win.ini").string() + "' QZ32_HOME='" + home.string() +
+                                    "' QZ32_SCRIPT='" + QZ32_SOURCE_DIR + "/samples/demo/headless-tour.txt' '" +
+                                    QZ32_BINARY_DIR + "/qz32' > program.log 2>&1";
+        status = std::system(command.c_str());
+    }
+    static void TearDownTestSuite() { fs::remove_all(home); }
+
+    static win::IndexedPicture Stage(const char* screenshot) {
+        win::IndexedPicture screen;
+        EXPECT_TRUE(win::ReadIndexedPng((home / screenshot).string(), &screen)) << screenshot;
+        return demotest::StageOnScreen(screen);
+    }
+    // One channel of the tour's sound.
+    static std::vector<std::int16_t> Channel(const std::vector<std::int16_t>& stereo, std::size_t channel) {
+        std::vector<std::int16_t> out;
+        for (std::size_t i = channel; i < stereo.size(); i += 2) out.push_back(stereo[i]);
+        return out;
+    }
+
+    static inline fs::path home;
+    static inline int status = -1;
+};
+
+TEST_F(DemoTour, EndsByItself) { EXPECT_EQ(status, 0); }
+
+TEST_F(DemoTour, ThreeClicksShowThreeAndLeaveTheCountInTheIniFile) {
+    std::ifstream ini(home / "demo.ini");
+    std::stringstream all;
+    all << ini.rdbuf();
+    EXPECT_NE(all.str().find("Count=3"), std::string::npos) << all.str();
+    win::IndexedPicture screen;
+    ASSERT_TRUE(win::ReadIndexedPng((home / "counter.png").string(), &screen));
+    qz32test::ExpectGoldenPicture("samples/counter3", demotest::CounterOnScreen(screen));
+}
+
+// While the narration plays the globe rests; then its frames turn it, and only its square of
+// the landscape changes, drawn transparently over the stage's picture.
+TEST_F(DemoTour, TheGlobeTurnsOnceOverTheLandscapeAfterTheNarration) {
+    const win::IndexedPicture rest = Stage("first-page.png");
+    const win::IndexedPicture first = Stage("anim-first.png");
+    const win::IndexedPicture middle = Stage("anim-middle.png");
+    const win::IndexedPicture last = Stage("anim-last.png");
+    qz32test::ExpectGoldenPicture("samples/stage-rest", rest);
+    qz32test::ExpectGoldenPicture("samples/globe-first", first);
+    qz32test::ExpectGoldenPicture("samples/globe-middle", middle);
+    EXPECT_EQ(last.pixels, rest.pixels) << "the last frame has the globe at rest again";
+    for (const win::IndexedPicture* frame : {&first, &middle}) {
+        ASSERT_EQ(frame->pixels.size(), rest.pixels.size());
+        int changedInside = 0, changedOutside = 0;
+        for (int y = 0; y < rest.height; ++y)
+            for (int x = 0; x < rest.width; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y * rest.width + x);
+                const bool inside = x >= demo::kGlobeX && x < demo::kGlobeX + demo::kGlobeSize && y >= demo::kGlobeY &&
+                                    y < demo::kGlobeY + demo::kGlobeSize;
+                if (frame->pixels[i] != rest.pixels[i]) ++(inside ? changedInside : changedOutside);
+            }
+        EXPECT_GT(changedInside, 0);
+        EXPECT_EQ(changedOutside, 0);
+    }
+    EXPECT_NE(first.pixels, middle.pixels);
+}
+
+// The tour's sound: the narration whole from the start, equal to sox's decoding of its
+// MS-ADPCM file; the globe's two silent lead-in blocks and its twelve ticks, 100 ms apart;
+// then the drum of the click, equal to the program's own sound.
+TEST_F(DemoTour, HearsTheNarrationWholeThenTheGlobesTicksThenTheDrum) {
+    const fs::path decoded = home / "narrate16.wav";
+    ASSERT_TRUE(qz32test::Sox("'" + (home / "narrate.wav").string() + "' -b 16 -e signed-integer '" + decoded.string() + "'"));
+    const std::vector<std::int16_t> narration = qz32test::Samples16(qz32test::ReadHostFile(decoded.string()));
+    const std::vector<std::int16_t> drum = qz32test::Samples16(
+        qz32test::ReadHostFile(std::string(QZ32_BINARY_DIR) + "/generated/sounds/sounds/nsbdrm1s.wav"));
+    const std::vector<std::int16_t> tour = qz32test::Samples16(qz32test::ReadHostFile((home / "tour.wav").string()));
+    const std::vector<std::int16_t> left = Channel(tour, 0);
+    ASSERT_GT(narration.size(), kRate);  // over a second
+    ASSERT_FALSE(drum.empty());
+    EXPECT_EQ(Channel(tour, 1), left) << "every sound is mono";
+    ASSERT_GE(left.size(), narration.size());
+    EXPECT_TRUE(std::equal(narration.begin(), narration.end(), left.begin())) << "the narration from the start";
+
+    // Where a sound starts after at least 10 ms of silence.
+    std::vector<std::size_t> onsets;
+    std::size_t quiet = 0;
+    for (std::size_t i = narration.size(); i < left.size(); ++i) {
+        if (left[i] != 0 && quiet >= kRate / 100) onsets.push_back(i);
+        quiet = left[i] == 0 ? quiet + 1 : 0;
+    }
+    const std::size_t block = kRate * demo::kGlobeBlockMs / 1000;
+    ASSERT_EQ(onsets.size(), static_cast<std::size_t>(demo::kGlobeFrames) + 1) << "twelve ticks and the drum";
+    EXPECT_GE(onsets[0], narration.size() + demo::kGlobeLeadIn * block) << "after the silent lead-in";
+    EXPECT_LT(onsets[0], narration.size() + (demo::kGlobeLeadIn + 1) * block);
+    for (int k = 1; k < demo::kGlobeFrames; ++k) EXPECT_EQ(onsets[k] - onsets[k - 1], block) << "tick " << k;
+    const std::size_t drumAt = onsets.back();
+    // (A tick's sine starts at 0, so its onset is one sample into its block.)
+    EXPECT_GE(drumAt + 1, onsets[demo::kGlobeFrames - 1] + block) << "the drum once the globe has stopped";
+    ASSERT_GE(left.size(), drumAt + drum.size());
+    EXPECT_TRUE(std::equal(drum.begin(), drum.end(), left.begin() + static_cast<std::ptrdiff_t>(drumAt)));
+}
+
+}  // namespace
