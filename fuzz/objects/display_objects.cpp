@@ -33,8 +33,8 @@ namespace {
 
 // The keywords the target builds. A class that arrives adds its keyword here, and its seeds
 // to tools/fuzzseeds.
-const VQCTypeId* const kTypes[] = {&VQObj::Bitmap, &VQObj::Hotspot, &VQObj::Button, &VQObj::NoCloseHotspot,
-                                   &VQObj::NavBarHotspot};
+const VQCTypeId* const kTypes[] = {&VQObj::Bitmap,        &VQObj::Hotspot,   &VQObj::Button,   &VQObj::NoCloseHotspot,
+                                   &VQObj::NavBarHotspot, &VQObj::ScrollBar, &VQObj::TechHelp, &VQObj::Locator};
 
 VQCTypeId TypeOf(std::uint8_t number) {
     for (const VQCTypeId* type : kTypes)

@@ -23,7 +23,7 @@ using titlewriter::ObjectRecord;
 std::vector<std::uint8_t> SeedBytes(const ObjectRecord& object) {
     titlewriter::ByteWriter w;
     w.U8(static_cast<std::uint8_t>(object.type));
-    object.base.WriteTo(w);
+    if (object.hasBase) object.base.WriteTo(w);
     w.Bytes(object.fields);
     return w.Take();
 }
@@ -44,6 +44,47 @@ titlewriter::HotspotRecord Hotspot(std::int16_t type, std::int32_t mode, std::ar
     h.base = Base(10, rect);
     h.highlightMode = mode;
     return h;
+}
+
+titlewriter::RangeControlRecord Range(std::int32_t minimum, std::int32_t maximum, std::array<std::int16_t, 4> rect) {
+    titlewriter::RangeControlRecord range;
+    range.id = 30;
+    range.rect = rect;
+    range.cursor = ObjectStringRef("hand");
+    range.minimum = minimum;
+    range.maximum = maximum;
+    range.start = maximum / 2;
+    return range;
+}
+
+titlewriter::ScrollBarRecord ScrollBar(std::int32_t minimum, std::int32_t maximum, std::int32_t page,
+                                       const char* press, const char* release) {
+    titlewriter::ScrollBarRecord bar;
+    bar.range = Range(minimum, maximum, {20, 20, 24, 120});
+    bar.parts = {ObjectStringRef("up4x4"), ObjectStringRef("down4x4"), ObjectStringRef("up4x4"),
+                 ObjectStringRef("off6x3"), ObjectStringRef("down4x4"), ObjectStringRef("up4x4"),
+                 ObjectStringRef("down4x4"), ObjectStringRef("off6x3")};
+    bar.pageStep = page;
+    bar.pressSound = press;
+    bar.releaseSound = release;
+    return bar;
+}
+
+// A help text over the pages named, whose scroll bar id is `bar` (1 is the backdrop Bitmap).
+titlewriter::TechHelpRecord TechHelp(const std::vector<const char*>& pages, std::int32_t bar) {
+    titlewriter::TechHelpRecord help;
+    help.range = Range(0, 0, {40, 10, 104, 30});
+    for (const char* page : pages) help.pages.push_back(ObjectStringRef(page));
+    help.scrollBarId = bar;
+    return help;
+}
+
+titlewriter::LocatorRecord Locator(const char* picture, std::int32_t panelId, std::array<std::int16_t, 4> rect) {
+    titlewriter::LocatorRecord locator;
+    locator.base = Base(50, rect);
+    locator.picture = ObjectStringRef(picture);
+    locator.panelId = panelId;
+    return locator;
 }
 
 titlewriter::ButtonRecord Button(const char* up, const char* down, const char* disabled) {
@@ -92,6 +133,39 @@ std::vector<std::pair<std::string, ObjectRecord>> DisplayObjectSeeds() {
     auto buttonCut = Button("up4x4", "down4x4", "");
     buttonCut.cut = 10;
     seeds.emplace_back("button_cut", buttonCut.Object());
+
+    seeds.emplace_back("scrollbar", ScrollBar(0, 100, 10, "", "").Object());
+    seeds.emplace_back("scrollbar_sounds", ScrollBar(5, 60, 20, "press", "release").Object());
+    auto barBad = ScrollBar(0, 100, 10, "", "");
+    barBad.firstTiming = 1;
+    barBad.secondTiming = 3;  // refused: the bar fails to realize
+    seeds.emplace_back("scrollbar_bad_timing", barBad.Object());
+    auto barEmpty = ScrollBar(3, 3, 0, "", "");  // empty range, a page step the bar refuses
+    barEmpty.parts = {};
+    seeds.emplace_back("scrollbar_no_pictures", barEmpty.Object());
+    auto barOdd = ScrollBar(100, -5, 50, "", "");  // minimum above maximum
+    barOdd.parts[0] = ObjectStringRef("@nosuch");
+    barOdd.parts[2] = ObjectStringRef("missing");
+    barOdd.accelerationLimit = 4680;
+    seeds.emplace_back("scrollbar_odd", barOdd.Object());
+    auto barCut = ScrollBar(0, 100, 10, "", "");
+    barCut.cut = 30;
+    seeds.emplace_back("scrollbar_cut", barCut.Object());
+
+    seeds.emplace_back("techhelp", TechHelp({"back", "off6x3"}, 1).Object());
+    auto nine = TechHelp({"back", "up4x4", "down4x4", "off6x3", "back", "up4x4", "down4x4", "off6x3", "back"}, 1);
+    seeds.emplace_back("techhelp_nine_pages", nine.Object());
+    auto noPages = TechHelp({}, 1);
+    noPages.pageCount = 70000;  // far more names than the record holds
+    seeds.emplace_back("techhelp_count_past_end", noPages.Object());
+    seeds.emplace_back("techhelp_missing_page", TechHelp({"missing"}, 1).Object());
+
+    seeds.emplace_back("locator", Locator("back", 1, {100, 100, 200, 150}).Object());
+    seeds.emplace_back("locator_no_panel", Locator("back", 9, {100, 100, 200, 150}).Object());
+    seeds.emplace_back("locator_missing_picture", Locator("missing", 1, {0, 0, 0, 0}).Object());
+    auto locatorCut = Locator("back", 1, {100, 100, 200, 150});
+    locatorCut.cut = 3;
+    seeds.emplace_back("locator_cut", locatorCut.Object());
     return seeds;
 }
 
