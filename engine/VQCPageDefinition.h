@@ -30,6 +30,8 @@ public:
     const VQCPoint& GetPosition() const { return m_Position; }
     void SetPosition(const VQCPoint& position) { m_Position = position; }
     const VQCStringBase& GetName() const { return m_Name; }
+    // Another name for a while (a library sprite realized with its library's name).
+    void SetName(const VQCStringBase& name) { m_Name = name; }
     void SetOpenEffect(std::int32_t effect) { m_OpenEffect = effect; }
     std::int32_t GetOpenEffect() const { return m_OpenEffect; }
     VQCPanelList& GetPanels() { return m_Panels; }

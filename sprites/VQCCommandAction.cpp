@@ -5,6 +5,7 @@
 
 #include "engine/VQCEngine.h"
 #include "engine/VQCTypeId.h"
+#include "sprites/VQScriptObjects.h"
 
 VQCCommandAction::VQCCommandAction() { SetType(VQAct::Command); }
 
@@ -22,8 +23,8 @@ std::int16_t VQCCommandAction::Execute() {
     VQCEventObject* owner = GetOwner();
     if (owner == nullptr) return 0;
     if (m_Body.Run(owner) == 0) return 0;
-    // What the script changed on sprites shows once the sprite panels redraw them here; there is
-    // no sprite panel class yet.
+    // Sprite panels redraw here what the script changed on their sprites.
+    VQScriptRedrawSpritePanels();
     return 1;
 }
 

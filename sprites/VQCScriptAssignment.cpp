@@ -6,6 +6,7 @@
 #include "engine/VQCEventObject.h"
 #include "sprites/VQCScriptVariable.h"
 #include "sprites/VQScriptCodes.h"
+#include "sprites/VQScriptObjects.h"
 
 std::int16_t VQCScriptAssignment::Load(VQCInStream& s) {
     if (m_Target.Load(s) == 0) return 0;
@@ -85,8 +86,8 @@ std::int16_t VQCScriptAssignment::SetObjectProperty(VQCEventObject* object, std:
         case kScriptLogical: object->SetBoolProperty(propertyId, value.IsTrue(context)); return 1;
         case kScriptString: object->SetStringProperty(propertyId, value.GetString(context)); return 1;
         // Points and rectangles are properties of sprites only.
-        case kScriptPoint:
-        case kScriptRect: return 0;
+        case kScriptPoint: return VQScriptSetObjectPoint(object, propertyId, value.GetPoint(context));
+        case kScriptRect: return VQScriptSetObjectRect(object, propertyId, value.GetRect(context));
         default: return 1;
     }
 }

@@ -251,8 +251,7 @@ VQCPoint VQCScriptValue::GetPoint(VQCEventObject* context) {
     switch (Locate(context, variable, object)) {
         case Source::Immediate: return m_Point;
         case Source::Variable: return variable->GetPoint(m_Subscripts);
-        // Only a sprite has points among its properties.
-        case Source::Object:
+        case Source::Object: return VQScriptObjectPoint(object, m_PropertyId);
         case Source::Missing: break;
     }
     return VQCPoint();
@@ -264,8 +263,7 @@ VQCRect VQCScriptValue::GetRect(VQCEventObject* context) {
     switch (Locate(context, variable, object)) {
         case Source::Immediate: return m_Rect;
         case Source::Variable: return variable->GetRect(m_Subscripts);
-        // Every rectangle property of an object other than a sprite is its rectangle.
-        case Source::Object: return VQScriptObjectRect(object);
+        case Source::Object: return VQScriptObjectRect(object, m_PropertyId);
         case Source::Missing: break;
     }
     return VQCRect();

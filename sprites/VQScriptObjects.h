@@ -21,8 +21,16 @@ VQCEventObject* VQScriptPageOfPanel(VQCEventObject* panel);
 std::int32_t VQScriptPanelIdOf(VQCEventObject* panel);
 // The first display object, back to front, of a panel's objects with that id.
 VQCEventObject* VQScriptFindObject(VQCEventObject* panel, std::int32_t id);
-// A display object's rectangle (the empty rectangle for anything else).
-VQCRect VQScriptObjectRect(VQCEventObject* object);
+// A point property of an object: a sprite's Position (57) and Hot Point (105); (0, 0) otherwise.
+VQCPoint VQScriptObjectPoint(VQCEventObject* object, std::int32_t propertyId);
+// A rectangle property of an object: a sprite's Clip To (63) and its own rectangle for
+// Boundary (62), else empty; any other display object's rectangle (empty for anything else).
+VQCRect VQScriptObjectRect(VQCEventObject* object, std::int32_t propertyId);
+// Stores a point or rectangle into a sprite property; 0 for another object or a refused store.
+std::int16_t VQScriptSetObjectPoint(VQCEventObject* object, std::int32_t propertyId, const VQCPoint& point);
+std::int16_t VQScriptSetObjectRect(VQCEventObject* object, std::int32_t propertyId, const VQCRect& rect);
+// Every panel of the keyword "SpritePanel" on the open pages redraws its sprites.
+void VQScriptRedrawSpritePanels();
 // Whether a display object is hit at a point (inside, enabled, inside its shape).
 std::int16_t VQScriptHitTest(VQCEventObject* object, const VQCPoint& point);
 // Releases the mouse capture (a property type the script cannot have).

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/VQCTitleServices.h"
+#include "sprites/VQCTitleContextBase.h"
 #include "foundation/VQCString.h"
 #include "graphics/VQCBitmapFont.h"
 #include "graphics/VQCDib.h"
@@ -18,7 +18,7 @@
 #include "title/VQCPostcardCatalogue.h"
 #include "title/VQCStickerCatalogue.h"
 
-class VQCTitleContext : public VQCTitleServices {
+class VQCTitleContext : public VQCTitleContextBase {
 public:
     // Start-up has set the language up by now; the case maps and sort weights follow it.
     VQCTitleContext();

@@ -73,4 +73,33 @@ ObjectRecord LocatorRecord::Object() const {
     return Make(keyword::Locator, base, w, cut);
 }
 
+ObjectRecord SpriteRecord::Object() const {
+    ByteWriter w;
+    w.I32(frameCount).Str16(baseName).I16(loadFirst).I16(loadLast).I16(startPosition[0]).I16(startPosition[1]);
+    w.Rect(clipTo[0], clipTo[1], clipTo[2], clipTo[3]).Rect(spare[0], spare[1], spare[2], spare[3]);
+    w.Rect(boundary[0], boundary[1], boundary[2], boundary[3]);
+    w.I32(startFrame).I32(msPerFrame).I32(spriteFlags).I32(fileType).I32(pathType).I32(linkType).I32(atEnd);
+    w.I32(atBoundary).I32(whenHit).I32(stateFlags).I32(anchor).I32(speedX).I32(speedY).I32(loops).I32(placement);
+    w.I16(hotPoint[0]).I16(hotPoint[1]).I16(poly ? 1 : 0);
+    if (poly) poly->WriteTo(w);
+    w.I32(static_cast<std::int32_t>(pathPoints.size()));
+    for (const auto& p : pathPoints) w.I16(p[0]).I16(p[1]);
+    w.I32(static_cast<std::int32_t>(procedures.size()));
+    for (const ScriptProcedureRecord& p : procedures) p.WriteTo(w);
+    return Make(keyword::Sprite, base, w, cut);
+}
+
+std::vector<std::uint8_t> SpritePanelRecord(const PanelRecord& panel) {
+    return PanelDataRecord(keyword::SpritePanel, panel);
+}
+
+ObjectRecord ClipRectRecord::Object() const {
+    ByteWriter w;
+    w.I32(baseSeconds).I32(randomRange).I32(static_cast<std::int32_t>(spriteIds.size()));
+    for (std::int32_t id : spriteIds) w.I32(id);
+    w.I32(static_cast<std::int32_t>(offsets.size()));
+    for (const auto& p : offsets) w.I16(p[0]).I16(p[1]);
+    return Make(keyword::ClipRect, base, w, cut);
+}
+
 }  // namespace titlewriter

@@ -109,4 +109,57 @@ struct LocatorRecord {
     ObjectRecord Object() const;
 };
 
+// "Sprite": frame count, base name, load range, start position, Clip To, a spare rectangle,
+// Boundary, the int32 words from start frame to placement, the hot point, an optional poly
+// boundary (shape mask with its runs low byte first), path points and procedures.
+struct SpriteRecord {
+    ObjectBaseRecord base;
+    std::int32_t frameCount = 0;
+    std::string baseName;
+    std::int16_t loadFirst = 0;
+    std::int16_t loadLast = -1;
+    std::array<std::int16_t, 2> startPosition{};
+    std::array<std::int16_t, 4> clipTo{};
+    std::array<std::int16_t, 4> spare{};
+    std::array<std::int16_t, 4> boundary{};
+    std::int32_t startFrame = 0;
+    std::int32_t msPerFrame = 0;
+    std::int32_t spriteFlags = 0x80;
+    std::int32_t fileType = 0;
+    std::int32_t pathType = 0;
+    std::int32_t linkType = 0;
+    std::int32_t atEnd = 4;
+    std::int32_t atBoundary = 1;
+    std::int32_t whenHit = 2;
+    std::int32_t stateFlags = 0x52;
+    std::int32_t anchor = 3;
+    std::int32_t speedX = 0;
+    std::int32_t speedY = 0;
+    std::int32_t loops = 1;
+    std::int32_t placement = 0;
+    std::array<std::int16_t, 2> hotPoint{-1, -1};
+    std::optional<ShapeMaskRecord> poly;
+    std::vector<std::array<std::int16_t, 2>> pathPoints;
+    std::vector<ScriptProcedureRecord> procedures;
+    std::optional<std::size_t> cut;
+
+    ObjectRecord Object() const;
+};
+
+// "ClipRect": base seconds, random range, the sprite ids and their offsets.
+struct ClipRectRecord {
+    ObjectBaseRecord base;
+    std::int32_t baseSeconds = 0;
+    std::int32_t randomRange = 0;
+    std::vector<std::int32_t> spriteIds;
+    std::vector<std::array<std::int16_t, 2>> offsets;
+    std::optional<std::size_t> cut;
+
+    ObjectRecord Object() const;
+};
+
+// The record of a "SpritePanel" is the plain panel record: its sprites, clip rects and backdrop
+// are ordinary objects of it.
+std::vector<std::uint8_t> SpritePanelRecord(const PanelRecord& panel);
+
 }  // namespace titlewriter
