@@ -46,6 +46,7 @@ if [ "$QZ32_HOST" = headless ]; then
     shots=$(find "$tour" -maxdepth 1 -name '*.png' | wc -l)
     echo "run.sh: the headless run ended with exit code $code; $shots screenshot(s) in $tour/"
     find "$tour" -maxdepth 1 -name '*.png' -printf '  %f\n' | sort
+    find "$tour" -maxdepth 1 -name '*.wav' -printf '  %f (what it heard)\n' | sort
 else
     echo "run.sh: opening the window, as $why."
     echo "run.sh: quit with the window's close button or Alt+F4; Alt+Space opens the system menu"
