@@ -13,10 +13,13 @@
 #include "engine/VQCActionQueue.h"
 #include "engine/VQCAniPlayer.h"
 #include "engine/VQCEventBinding.h"
+#include "engine/VQCPanel.h"
+#include "engine/VQCPage.h"
 #include "engine/VQCPicsActions.h"
 #include "engine/VQCRandomActions.h"
 #include "engine/VQCResourceRegistry.h"
 #include "engine/VQCTemplateStore.h"
+#include "engine/VQCTypeRegistry.h"
 #include "engine/VQCWaveActions.h"
 #include "engine/VQCWavePlayer.h"
 #include "foundation/VQCInStream.h"
@@ -24,6 +27,7 @@
 #include "media/VQCWaveStream.h"
 #include "platform/core/Clock.h"
 #include "platform/resources/ResourceBundle.h"
+#include "tools/aniwriter/AniWriter.h"
 #include "tools/titlewriter/Keywords.h"
 #include "tools/titlewriter/MediaActions.h"
 
@@ -193,6 +197,53 @@ TEST_F(MediaActionTest, AMissingAnimationLoadsAndIsReportedWhenPlayed) {
     EXPECT_EQ(animation->Play(a.get()), 0);
     ASSERT_EQ(Boxes().size(), boxes + 1);
     EXPECT_EQ(Boxes().back().text.rfind("[1042]", 0), 0u);
+}
+
+// Run from the queue, MOVIEPLAYPICS plays without a driver: nothing advances its frames, so it
+// stays running and holds the queue until StopMedia stops it.
+TEST_F(MediaActionTest, MoviePlayPicsFromTheQueueHoldsItUntilStopMedia) {
+    titlewriter::PanelDefRecord panel;
+    panel.panelType = kw::Display;
+    panel.panelId = 7;
+    panel.width = 200;
+    panel.height = 100;
+    VQSetEngine(nullptr);
+    delete m_Engine;
+    m_Engine = nullptr;
+    WriteTitle(PanelTitle(panel));
+    ASSERT_EQ(StartEngine(), 1);
+    VQCPanel* stage = Engine()->GetFirstOpenPage()->FindPanel(7);
+    ASSERT_NE(stage, nullptr);
+    aniwriter::AniFile file;
+    file.format = aniwriter::PcmFormat(1, 11025, 8);
+    for (int i = 0; i < 4; ++i) {
+        aniwriter::Frame f;
+        f.right = 8;
+        f.bottom = 8;
+        f.pixels.assign(64, static_cast<std::uint8_t>(10 + i));
+        f.sound.assign(1103, 0x80);
+        file.frames.push_back(f);
+    }
+    WriteData("movie.ani", file.Build());
+    auto a = Make<VQCMoviePlayPicsAction>(VQAct::MOVIEPLAYPICS);
+    a->SetOwnerRelative(0);
+    ASSERT_EQ(a->SetAndAcquire("movie", -1, -1, 1, 0, 0, stage, 0, 0), 1);
+    auto* animation = dynamic_cast<VQCAniPlayer*>(a->GetResource());
+    ASSERT_NE(animation, nullptr);
+    ASSERT_EQ(animation->IsLoaded(), 1);
+    ASSERT_EQ(a->Post(), 1);
+    HeldAction behind;
+    behind.SetType(VQAct::Wait);
+    behind.holdOnRun = 0;
+    VQCTypeRegistry::SetActionClass(VQAct::Wait, []() -> VQCAction* { return new HeldAction; });
+    ASSERT_EQ(behind.Post(), 1);
+    EXPECT_FALSE(Drain(3000)) << "four 100 ms frames, yet it still runs after 3 s";
+    EXPECT_EQ(animation->IsPlaying(), 1);
+    EXPECT_EQ(animation->Position(), 1) << "the first frame only";
+    EXPECT_TRUE(HeldAction::started.empty()) << "the action behind it waits";
+    EXPECT_EQ(StopMedia(0, VQRes::ALL), 1);
+    EXPECT_EQ(animation->IsPlaying(), 0);
+    ASSERT_TRUE(Drain());
 }
 
 // ---- name rules ----
