@@ -127,7 +127,9 @@ PICS* PICS_Open(const char* name, win::HWND window, win::HPALETTE palette, std::
     pics->m_Stream = std::move(stream);
     pics->m_FrameCount = VQReadLe32(header + 2);
     pics->m_LeadInFactor = VQReadLe16(header + 6);
-    const auto leadIn = static_cast<std::uint16_t>(VQReadLe16(header + 6) * VQReadLe16(header + 8));
+    // The lead-in count is a 16-bit product (computed unsigned: 65535 x 65535 overflows an int).
+    const auto leadIn = static_cast<std::uint16_t>(static_cast<std::uint32_t>(VQReadLe16(header + 6)) *
+                                                   static_cast<std::uint32_t>(VQReadLe16(header + 8)));
     pics->m_Window = window;
     pics->m_Palette = palette;
     pics->m_Preload = preload;
