@@ -9,6 +9,19 @@ constexpr std::int32_t kEntered = 0x10;
 constexpr std::int32_t kExited = 0x20;
 constexpr std::int32_t kTimeFired = 0x40;
 
+// How deep firings may nest: a procedure whose statements fire its sprite's events again (an
+// enter procedure that moves its sprite) would otherwise recurse without end.
+constexpr int kMaxFiringDepth = 16;
+int g_FiringDepth = 0;
+
+class FiringDepth {
+public:
+    FiringDepth() { ++g_FiringDepth; }
+    ~FiringDepth() { --g_FiringDepth; }
+    FiringDepth(const FiringDepth&) = delete;
+    FiringDepth& operator=(const FiringDepth&) = delete;
+};
+
 bool Has(const VQCScriptProcedure& p, std::int32_t bit) { return (p.GetFlags() & bit) != 0; }
 void Mark(VQCScriptProcedure& p, std::int32_t bit, bool on) {
     p.SetFlags(on ? (p.GetFlags() | bit) : (p.GetFlags() & ~bit));
@@ -82,7 +95,8 @@ bool VQCSpriteHandlerList::Decide(VQCScriptProcedure& p, std::int32_t kind, VQCS
 }
 
 std::int16_t VQCSpriteHandlerList::Fire(std::int32_t kind, VQCSprite* sprite, std::int32_t side, VQCSprite* other) {
-    if (sprite == nullptr || HasHandler(kind) == 0) return 0;
+    if (sprite == nullptr || HasHandler(kind) == 0 || g_FiringDepth >= kMaxFiringDepth) return 0;
+    const FiringDepth depth;
     std::int16_t ran = 0;
     for (std::size_t i = 0; i < m_Procedures.size(); ++i) {
         VQCScriptProcedure& p = *m_Procedures[i];

@@ -181,17 +181,27 @@ void VQCSpritePanel::AddDirtyRect(const VQCRect& rect) {
 }
 
 void VQCSpritePanel::MergeDirtyRects() {
-    bool merged = true;
-    while (merged) {
-        merged = false;
-        for (std::size_t q = 0; q < m_Dirty.size() && !merged; ++q)
-            for (std::size_t r = q + 1; r < m_Dirty.size(); ++r)
-                if (m_Dirty[q].Intersects(m_Dirty[r]) != 0) {
-                    m_Dirty[q].UnionWith(m_Dirty[r]);
-                    m_Dirty.erase(m_Dirty.begin() + static_cast<std::ptrdiff_t>(r));
-                    merged = true;
-                    break;
-                }
+    // Each step unites the first rectangle that has a later one intersecting it with the first
+    // such one. Every rectangle before `q` has no later one intersecting it; when a merge grows
+    // rectangle q, only an earlier one that now meets q can break that, and q is then its first
+    // intersecting later rectangle. So the steps are the same as rescanning from the front.
+    std::size_t q = 0;
+    while (q < m_Dirty.size()) {
+        std::size_t r = q + 1;
+        while (r < m_Dirty.size() && m_Dirty[q].Intersects(m_Dirty[r]) == 0) ++r;
+        if (r == m_Dirty.size()) {
+            ++q;
+            continue;
+        }
+        m_Dirty[q].UnionWith(m_Dirty[r]);
+        m_Dirty.erase(m_Dirty.begin() + static_cast<std::ptrdiff_t>(r));
+        for (std::size_t e = 0; e < q; ++e)
+            if (m_Dirty[e].Intersects(m_Dirty[q]) != 0) {
+                m_Dirty[e].UnionWith(m_Dirty[q]);
+                m_Dirty.erase(m_Dirty.begin() + static_cast<std::ptrdiff_t>(q));
+                q = e;
+                e = static_cast<std::size_t>(-1);  // the grown rectangle may meet an earlier one again
+            }
     }
 }
 
@@ -203,8 +213,12 @@ std::int16_t VQCSpritePanel::RedrawSprites() {
     if (!surface) return 0;
     const win::HPALETTE previous = surface->SelectPalette(VQGetPalette(), 0);
     surface->SetClipRect(m_View);
-    std::unique_ptr<VQCOffscreenPort> slate(new (std::nothrow) VQCOffscreenPort(GetRect().GetWidth(), GetRect().GetHeight()));
-    if (!slate || slate->HasBitmap() == 0) {
+    const int width = GetRect().GetWidth();
+    const int height = GetRect().GetHeight();
+    if (!m_Slate || m_Slate->HasBitmap() == 0 || m_Slate->GetDib().Width() != width || m_Slate->GetDib().Height() != height)
+        m_Slate.reset(new (std::nothrow) VQCOffscreenPort(width, height));
+    VQCOffscreenPort* slate = m_Slate.get();
+    if (slate == nullptr || slate->HasBitmap() == 0) {
         if (previous != nullptr) surface->SelectPalette(previous, 0);
         return 0;
     }
@@ -212,8 +226,8 @@ std::int16_t VQCSpritePanel::RedrawSprites() {
     // Content coordinates: the slate's corner is the panel's scroll position.
     slate->OffsetOrigin(GetScrollPos().x, GetScrollPos().y);
     slate->SelectPalette(VQGetPalette(), 0);
-    for (const VQCRect& r : m_Dirty) Redraw(slate.get(), &r, 0);
-    for (const VQCRect& r : m_Dirty) surface->CopyFrom(slate.get(), &r, &r, 0);
+    for (const VQCRect& r : m_Dirty) Redraw(slate, &r, 0);
+    for (const VQCRect& r : m_Dirty) surface->CopyFrom(slate, &r, &r, 0);
     m_Dirty.clear();
     if (previous != nullptr) surface->SelectPalette(previous, 0);
     return 1;

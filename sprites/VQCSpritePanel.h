@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/VQCPanel.h"
+#include "graphics/VQCOffscreenPort.h"
 #include "foundation/VQCRect.h"
 #include "platform/core/WinTypes.h"
 #include "sprites/VQCClipRect.h"
@@ -64,6 +66,8 @@ private:
     VQCSpriteList m_Sprites;
     VQCClipRectList m_ClipRects;
     std::vector<VQCRect> m_Dirty;
+    // The panel-sized off-screen port, kept from one redraw to the next while the size holds.
+    std::unique_ptr<VQCOffscreenPort> m_Slate;
     // The library whose sprites the clip rects gave to this panel (they outlive it).
     VQCSpriteLibrary* m_Library = nullptr;
 };

@@ -2,7 +2,8 @@
 // picks one of them), the rest is that object's record after its type. The object is loaded
 // on the scrolling panel of a page the engine shows on the headless host, realized, drawn,
 // pressed, moved over, released and clicked, sent a message, its flash ended, its properties
-// read and written, then unrealized and deleted.
+// read and written, then unrealized and deleted. A sprite is also started and ticked; scripts
+// run under a statement budget.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "fuzz/engine/EngineFuzzSetup.h"
 #include "foundation/VQCInStream.h"
 #include "objects/VQObjectsRegistration.h"
+#include "platform/core/Clock.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Window.h"
 #include "platform/gdi/Gdi.h"
@@ -26,7 +28,10 @@
 #include "shell/VQCApplication.h"
 #include "shell/VQSettings.h"
 #include "shell/VQWindowClasses.h"
+#include "sprites/VQCScriptProcedure.h"
+#include "sprites/VQCSprite.h"
 #include "sprites/VQScriptSystem.h"
+#include "sprites/VQSpritesRegistration.h"
 #include "tools/fuzzseeds/DisplayObjectFuzzTitle.h"
 
 namespace {
@@ -34,26 +39,13 @@ namespace {
 // The keywords the target builds. A class that arrives adds its keyword here, and its seeds
 // to tools/fuzzseeds.
 const VQCTypeId* const kTypes[] = {&VQObj::Bitmap,        &VQObj::Hotspot,   &VQObj::Button,   &VQObj::NoCloseHotspot,
-                                   &VQObj::NavBarHotspot, &VQObj::ScrollBar, &VQObj::TechHelp, &VQObj::Locator};
+                                   &VQObj::NavBarHotspot, &VQObj::ScrollBar, &VQObj::TechHelp, &VQObj::Locator,
+                                   &VQObj::Sprite,        &VQObj::ClipRect};
 
 VQCTypeId TypeOf(std::uint8_t number) {
     for (const VQCTypeId* type : kTypes)
         if (type->GetValue() == number) return *type;
     return *kTypes[number % std::size(kTypes)];
-}
-
-// A palette picture (its indices are kept as they stand) with diagonal bands of every index.
-void WritePicture(const std::string& path, int width, int height) {
-    win::IndexedPicture picture;
-    picture.width = width;
-    picture.height = height;
-    for (int i = 0; i < 256; ++i) {
-        const auto v = static_cast<win::BYTE>(i);
-        picture.palette.push_back(win::PALETTEENTRY{v, v, v, 0});
-    }
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) picture.pixels.push_back(static_cast<std::uint8_t>((x + 7 * y) % 256));
-    win::WriteIndexedPng(path, picture);
 }
 
 class Setup {
@@ -69,6 +61,7 @@ public:
         win::VolumeTable::Get().SetVolumes({c}, 'C');
         VQRegisterObjectClasses();
         VQRegisterScreenClasses();
+        VQRegisterSpriteClasses();
         VQInstallScriptSystem();
         VQCStartupInfo info{nullptr, nullptr, nullptr};
         VQRegisterWindowClasses(info);
@@ -78,20 +71,16 @@ public:
         VQWriteDataPath("C:\\data");
         fuzzseeds::DisplayObjectFuzzTitle().WriteFile(m_Dir + "/qz32.png");
         for (const char* folder : {"/data/", "/data/fuzz/"}) {
-            WritePicture(m_Dir + folder + "back.png", 64, 48);
-            WritePicture(m_Dir + folder + "up4x4.png", 4, 4);
-            WritePicture(m_Dir + folder + "down4x4.png", 4, 4);
-            WritePicture(m_Dir + folder + "off6x3.png", 6, 3);
+            WriteBandedPicture(m_Dir + folder + "back.png", 64, 48);
+            WriteBandedPicture(m_Dir + folder + "up4x4.png", 4, 4);
+            WriteBandedPicture(m_Dir + folder + "down4x4.png", 4, 4);
+            WriteBandedPicture(m_Dir + folder + "off6x3.png", 6, 3);
+            for (const char* frame : {"kite0001.png", "kite0002.png", "kite0003.png"})
+                WriteBandedPicture(m_Dir + folder + frame, 12, 10);
         }
 
-        m_Engine = std::make_unique<VQCTitleEngine>();
-        VQSetEngine(m_Engine.get());
-        m_Engine->SetCompiledData(1);
-        m_Engine->SetTitleContext(new VQCTitleServices);
-        if (m_Engine->Start() == 0) return;
-        win::ShowWindow(VQGetMainWindow(), win::SW_SHOWNORMAL);
-        win::UpdateWindow(VQGetMainWindow());
-        Pump();
+        m_Engine = StartShownEngine();
+        if (!m_Engine) return;
         VQCPage* page = m_Engine->GetFirstOpenPage();
         VQCPageDefinition* definition = page != nullptr ? page->GetPageDefinition() : nullptr;
         m_Panel = definition != nullptr ? definition->GetPanels().First() : nullptr;
@@ -100,13 +89,7 @@ public:
         VQSetEngine(nullptr);
         m_Engine.reset();
     }
-    static void Pump() {
-        win::MSG msg{};
-        for (int i = 0; i < 1000 && win::PeekMessageA(&msg, nullptr, 0, 0, win::PM_REMOVE); ++i) {
-            win::TranslateMessage(&msg);
-            win::DispatchMessageA(&msg);
-        }
-    }
+    static void Pump() { PumpEngineMessages(); }
     VQCGraphic* Panel() const { return m_Panel; }
 
 private:
@@ -147,6 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Setup& setup = Once();
     VQCGraphic* panel = setup.Panel();
     if (panel == nullptr || size < 1) return 0;
+    VQSetScriptStatementBudget(20000);
     const VQCTypeId type = TypeOf(data[0]);
     VQCDisplayObject* object = VQCTypeRegistry::CreateDisplayObject(type);
     if (object == nullptr) return 0;
@@ -156,6 +140,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     object->Realize();
+    // A sprite runs: started, ticked through its frames and moves, then drawn.
+    if (auto* sprite = dynamic_cast<VQCSprite*>(object)) {
+        sprite->Enable();
+        const win::DWORD now = win::GetTickCount();
+        sprite->Start(now);
+        for (win::DWORD t = 25; t <= 500; t += 25) sprite->Tick(now + t);
+    }
     panel->Redraw(nullptr, nullptr, 1);
 
     const VQCRect rect = object->GetObjectRect();
@@ -179,5 +170,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     object->Unrealize();
     panel->GetChildren().RemoveItem(object);  // deletes it
     if (VQCEngine* engine = VQGetEngine()) engine->ReleaseCapture();
+    VQSetScriptStatementBudget(-1);
     return 0;
 }

@@ -137,7 +137,7 @@ bool AddCounter(tw::TitleWriter& title, tw::ScriptGlobalsRecord& globals, const 
     out.definition.x = 0;
     out.definition.y = 140;
     out.definition.width = 640;
-    out.definition.height = 320;
+    out.definition.height = 296;  // the strip to the sprite page lies below
     return true;
 }
 

@@ -1,15 +1,16 @@
 // Generates the demo title into a folder: the title data file, its INI file, its pictures and
 // its animation. The title has a base page with the sound and animation stage (MediaDemo.h) and
-// the counter (CounterDemo.h), a popup template and a second page, title-wide bindings and
-// bindings on the pages, all in the records the engine reads. The pictures are drawn in the
-// title's palette, whose file is the second argument; the third is the table of the program's
-// glyph-strip fonts, which the title's paragraph styles use.
+// the counter (CounterDemo.h), a button to the sprite page (SpriteDemo.h), a popup template and
+// a second page, title-wide bindings and bindings on the pages, all in the records the engine
+// reads. The pictures are drawn in the title's palette, whose file is the second argument; the
+// third is the table of the program's glyph-strip fonts, which the title's paragraph styles use.
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "CounterDemo.h"
+#include "SpriteDemo.h"
 #include "MediaDemo.h"
 #include "tools/titlewriter/Keywords.h"
 #include "tools/titlewriter/PictureWriter.h"
@@ -97,6 +98,15 @@ int main(int argc, char** argv) {
     }
     store.templates[0].panels.push_back(counter.definition);
     store.templates[0].panelIds.push_back(counter.definition.panelId);
+    // The sprite page, its template and the strip along the rooms' bottom edge that opens it.
+    demo::SpriteRoom sprites;
+    if (!demo::AddSpriteRoom(title, store.globals, dir, palette, 3, sprites)) {
+        std::fprintf(stderr, "cannot write the sprites' pictures into %s\n", dir.c_str());
+        return 1;
+    }
+    store.templates[0].panels.push_back(sprites.strip);
+    store.templates[0].panelIds.push_back(sprites.strip.panelId);
+    store.templates.push_back(sprites.page);
     store.WriteTo(title.Definitions());
     titlewriter::TitleContextRecord context;
     if (!demo::MediaTitleContext(argv[3], context)) {

@@ -1,6 +1,7 @@
 // Writes the seed corpus of the fuzz targets that run on written titles into a corpus folder
 // (fuzz/corpus): display_objects/<name>.bin, each the object's keyword number in one byte and
-// then its record after the type; script/<name>.bin, each a scope block and a procedure.
+// then its record after the type; sprite_panel/<name>.bin, each the record of a sprite panel;
+// script/<name>.bin, each a scope block and a procedure.
 #include <cstdio>
 #include <array>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "tools/fuzzseeds/ScriptFuzzSeeds.h"
 #include "tools/titlewriter/Keywords.h"
 #include "tools/titlewriter/ObjectRecords.h"
+#include "tools/titlewriter/ScriptAssembler.h"
 
 namespace {
 
@@ -96,6 +98,129 @@ titlewriter::ButtonRecord Button(const char* up, const char* down, const char* d
     return b;
 }
 
+// A procedure of a sprite event that moves its sprite one pixel right and posts an action.
+titlewriter::ScriptProcedureRecord Nudge(std::int32_t kind, std::int32_t parameter = 0, std::int32_t flags = 0) {
+    namespace code = titlewriter::script;
+    using V = titlewriter::ScriptValueRecord;
+    titlewriter::ScriptProcedureRecord p;
+    p.eventKind = kind;
+    p.parameter = parameter;
+    p.flags = flags;
+    p.region = {0, 0, 100, 100};
+    titlewriter::ScriptAssembler a(p);
+    a.Assign(titlewriter::Expr(V::Object(-1, 1, code::kNumber)),
+             titlewriter::Binary(V::Object(-1, 1, code::kNumber), code::kAdd, V::Number(1)));
+    a.Assign(titlewriter::Expr(V::Object(-1, 57, code::kPoint)), titlewriter::Expr(V::Point(20, 20)));
+    a.Post(titlewriter::ActionRecord{kw::Wait, {}});
+    a.Finish();
+    return p;
+}
+
+// A shape-mask run word: first column, length, distance to the row's next run.
+std::uint32_t Run(std::uint32_t first, std::uint32_t length, std::uint32_t next) {
+    return (first << 22) | (length << 12) | next;
+}
+
+titlewriter::SpriteRecord Kite(std::int32_t id, std::int16_t x, std::int16_t y) {
+    titlewriter::SpriteRecord s;
+    s.base = Base(id, {0, 0, 0, 0});
+    s.base.flags = 0x20;  // AutoPlay
+    s.frameCount = 3;
+    s.baseName = "kite";
+    s.startPosition = {x, y};
+    s.stateFlags = 0x53;  // Enabled, Active, Visible, Forward
+    return s;
+}
+
+std::vector<std::pair<std::string, ObjectRecord>> SpriteSeeds() {
+    std::vector<std::pair<std::string, ObjectRecord>> seeds;
+    auto framed = Kite(30, 10, 10);
+    framed.spriteFlags |= 0x8 | 0x2 | 0x1;  // Framed, Pathed, Transparent
+    framed.msPerFrame = 50;
+    framed.atEnd = 2;
+    framed.loops = 2;
+    framed.pathType = 1;
+    framed.speedX = 300;
+    framed.speedY = -200;
+    framed.atBoundary = 2;
+    framed.boundary = {0, 0, 100, 80};
+    framed.procedures = {Nudge(9, 2), Nudge(10, 0), Nudge(15, 0, 0xF), Nudge(16, 2), Nudge(13), Nudge(17)};
+    seeds.emplace_back("sprite_framed", framed.Object());
+    auto masked = Kite(31, 30, 30);
+    masked.spriteFlags |= 0x2;
+    masked.pathType = 1;
+    masked.speedX = 400;
+    masked.atBoundary = 3;
+    masked.hotPoint = {4, 4};
+    titlewriter::ShapeMaskRecord shape;
+    shape.originX = shape.originY = 20;
+    shape.rowCount = 3;
+    shape.scale = 10;
+    shape.runs = {Run(0, 3, 0), Run(1, 1, 1), Run(0, 3, 0),
+                  Run(2, 1, 0)};
+    masked.poly = shape;
+    masked.procedures = {Nudge(7), Nudge(8), Nudge(15, 0, 0xF)};
+    seeds.emplace_back("sprite_poly", masked.Object());
+    auto dragged = Kite(32, 20, 20);
+    dragged.spriteFlags |= 0x10 | 0x40 | 0x2;  // Draggable, Throw, Pathed
+    dragged.pathType = 1;
+    dragged.boundary = {10, 10, 90, 90};
+    dragged.atBoundary = 5;
+    dragged.procedures = {Nudge(4), Nudge(5), Nudge(6), Nudge(2), Nudge(3)};
+    seeds.emplace_back("sprite_drag", dragged.Object());
+    auto pathed = Kite(33, 0, 0);
+    pathed.spriteFlags |= 0x8;
+    pathed.msPerFrame = 25;
+    pathed.pathType = 2;
+    pathed.atEnd = 1;
+    pathed.loops = 0;
+    pathed.pathPoints = {{0, 0}, {5, 1}, {10, 2}, {3, 3}};
+    pathed.fileType = 1;
+    seeds.emplace_back("sprite_path", pathed.Object());
+    auto cutSprite = Kite(34, 0, 0);
+    cutSprite.procedures = {Nudge(14)};
+    cutSprite.cut = 60;
+    seeds.emplace_back("sprite_cut", cutSprite.Object());
+    titlewriter::ClipRectRecord area;
+    area.base = Base(35, {10, 10, 60, 60});
+    area.baseSeconds = 1;
+    area.randomRange = 3;
+    area.spriteIds = {30, 31, 99};
+    area.offsets = {{2, 2}};
+    seeds.emplace_back("cliprect", area.Object());
+    return seeds;
+}
+
+// Sprite-panel records: a backdrop, sprites of every kind above and a clip rect.
+std::vector<std::pair<std::string, std::vector<std::uint8_t>>> SpritePanelSeeds() {
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> seeds;
+    titlewriter::PanelRecord all;
+    all.panelId = fuzzseeds::kFuzzPanelId;
+    all.objects.push_back(titlewriter::BitmapObject(Base(2, {0, 0, 64, 48}), ObjectStringRef("back")));
+    for (auto& [name, sprite] : SpriteSeeds())
+        if (name != "sprite_cut") all.objects.push_back(sprite);
+    seeds.emplace_back("all_kinds", all.Bytes());
+    titlewriter::PanelRecord pair;
+    pair.panelId = fuzzseeds::kFuzzPanelId;
+    auto a = Kite(40, 10, 10);
+    a.spriteFlags |= 0x2;
+    a.pathType = 1;
+    a.speedX = 200;
+    a.atBoundary = 2;
+    a.boundary = {0, 0, 120, 60};
+    a.procedures = {Nudge(11, 0, 0xF)};
+    auto b = a;
+    b.base.id = 41;
+    b.startPosition = {80, 10};
+    b.speedX = -200;
+    pair.objects = {a.Object(), b.Object()};
+    seeds.emplace_back("colliding_pair", pair.Bytes());
+    titlewriter::PanelRecord empty;
+    empty.panelId = fuzzseeds::kFuzzPanelId;
+    seeds.emplace_back("empty", empty.Bytes());
+    return seeds;
+}
+
 std::vector<std::pair<std::string, ObjectRecord>> DisplayObjectSeeds() {
     std::vector<std::pair<std::string, ObjectRecord>> seeds;
     seeds.emplace_back("bitmap", titlewriter::BitmapObject(Base(2, {0, 0, 64, 48}), ObjectStringRef("back")));
@@ -166,6 +291,7 @@ std::vector<std::pair<std::string, ObjectRecord>> DisplayObjectSeeds() {
     auto locatorCut = Locator("back", 1, {100, 100, 200, 150});
     locatorCut.cut = 3;
     seeds.emplace_back("locator_cut", locatorCut.Object());
+    for (auto& [name, sprite] : SpriteSeeds()) seeds.emplace_back(name, sprite);
     return seeds;
 }
 
@@ -189,6 +315,14 @@ int main(int argc, char** argv) {
     for (const auto& [name, object] : DisplayObjectSeeds()) {
         if (!Write(dir / (name + ".bin"), SeedBytes(object))) {
             std::fprintf(stderr, "cannot write %s\n", (dir / name).string().c_str());
+            return 1;
+        }
+    }
+    const std::filesystem::path panels = std::filesystem::path(argv[1]) / "sprite_panel";
+    std::filesystem::create_directories(panels, ec);
+    for (const auto& [name, bytes] : SpritePanelSeeds()) {
+        if (!Write(panels / (name + ".bin"), bytes)) {
+            std::fprintf(stderr, "cannot write %s\n", (panels / name).string().c_str());
             return 1;
         }
     }

@@ -134,3 +134,31 @@ TEST_F(DemoTour, HearsTheNarrationWholeThenTheGlobesTicksThenTheDrum) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first column of `colour` in a client row of a screenshot; -1 when the row has none.
+int FirstColumnOf(const win::IndexedPicture& screen, int row, std::uint8_t colour) {
+    for (int x = demotest::kClientLeft; x < demotest::kClientLeft + demotest::kClientWidth; ++x)
+        if (screen.pixels[static_cast<std::size_t>((demotest::kClientTop + row) * screen.width + x)] == colour)
+            return x - demotest::kClientLeft;
+    return -1;
+}
+
+// The red ball of the sprite page starts at (300, 360); the tour drags it from its middle far
+// left of the fence (the field begins at x 100), then to x 480 and lets go there.
+TEST_F(DemoTour, TheDraggedBallStaysInsideTheFenceAndTheThrowCarriesItOn) {
+    win::IndexedPicture opened, dragged, thrown;
+    ASSERT_TRUE(win::ReadIndexedPng((home / "sprites.png").string(), &opened));
+    ASSERT_TRUE(win::ReadIndexedPng((home / "sprites-drag.png").string(), &dragged));
+    ASSERT_TRUE(win::ReadIndexedPng((home / "sprites-throw.png").string(), &thrown));
+    constexpr int kRow = 385;
+    const std::uint8_t red = opened.pixels[static_cast<std::size_t>((demotest::kClientTop + kRow) * opened.width +
+                                                                    demotest::kClientLeft + 320)];
+    // The ball is round: its first pixel in this row lies one column inside its left edge.
+    EXPECT_EQ(FirstColumnOf(opened, kRow, red), 301);
+    EXPECT_EQ(FirstColumnOf(dragged, kRow, red), 101) << "held against the fence";
+    EXPECT_GT(FirstColumnOf(thrown, kRow, red), 480) << "thrown on from where it was let go";
+}
+
+}  // namespace

@@ -155,3 +155,32 @@ TEST_F(SpriteEvents, RollAndButtonProceduresAlwaysRun) {
 
 }  // namespace
 }  // namespace spritetest
+
+namespace spritetest {
+namespace {
+
+using V = tw::ScriptValueRecord;
+namespace code = titlewriter::script;
+
+// An exit procedure that moves its own sprite fires the exit event again from inside itself:
+// the nesting stops at a fixed depth instead of running the stack out.
+TEST_F(SpriteEvents, ProceduresThatFireTheirOwnEventsNestOnlySoDeep) {
+    tw::SpriteRecord r = SpriteAt(1, "ball", 1, 100, 100);
+    tw::ScriptProcedureRecord p;
+    p.eventKind = kSpriteEventExitRegion;
+    p.region = {300, 300, 310, 310};
+    tw::ScriptAssembler a(p);
+    a.Assign(tw::Expr(V::Name(kCounter)), tw::Binary(V::Name(kCounter), code::kAdd, V::Number(1)));
+    a.Assign(tw::Expr(V::Object(-1, kPropLeft, code::kNumber)),
+             tw::Binary(V::Object(-1, kPropLeft, code::kNumber), code::kAdd, V::Number(1)));
+    a.Finish();
+    r.procedures = {p};
+    ASSERT_TRUE(Room({r}));
+    VQCSprite* s = SpriteOf(1);
+    s->MoveTo(VQCPoint(101, 100));
+    EXPECT_EQ(Counter(), 16) << "sixteen nested runs";
+    EXPECT_EQ(s->GetPosition().x, 117) << "the first move and one pixel a run";
+}
+
+}  // namespace
+}  // namespace spritetest

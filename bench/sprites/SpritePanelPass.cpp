@@ -1,0 +1,193 @@
+// One idle pass of a 640 by 480 sprite panel with a full-screen backdrop and 32 sprites of 64
+// by 64 that move on every pass (tick, collide, merge, redraw off screen, copy to the screen),
+// beside a memcpy of one 640 by 480 frame, in one run. The ratio of the two is printed at the
+// end.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/RatioReporter.h"
+#include "engine/VQCEngine.h"
+#include "engine/VQCPage.h"
+#include "engine/VQCScriptScopes.h"
+#include "fuzz/engine/EngineFuzzSetup.h"
+#include "objects/VQObjectsRegistration.h"
+#include "platform/core/Host.h"
+#include "platform/core/MessageQueue.h"
+#include "platform/core/Window.h"
+#include "shell/VQCApplication.h"
+#include "shell/VQSettings.h"
+#include "shell/VQWindowClasses.h"
+#include "sprites/VQCSprite.h"
+#include "sprites/VQCSpritePanel.h"
+#include "sprites/VQScriptSystem.h"
+#include "sprites/VQSpritesRegistration.h"
+#include "tools/titlewriter/Keywords.h"
+#include "tools/titlewriter/ObjectRecords.h"
+#include "tools/titlewriter/PictureWriter.h"
+#include "tools/titlewriter/TitleWriter.h"
+
+namespace {
+
+namespace tw = titlewriter;
+namespace kw = titlewriter::keyword;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr int kSprites = 32;
+constexpr int kSide = 64;
+constexpr win::DWORD kPassMs = 25;
+
+void WriteBmp(const std::string& path, const tw::Picture& picture, const std::vector<tw::Rgb>& palette) {
+    const std::vector<std::uint8_t> bytes = tw::BmpBytes(picture, palette);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return;
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+// The engine on a title whose start page is the sprite panel.
+class Stage {
+public:
+    Stage() : m_Home("bench_sprite_panel") {
+        VQCScriptScopeList::Get();
+        win::Volume c;
+        c.letter = 'C';
+        c.type = 3;
+        c.root = m_Home.Dir();
+        win::VolumeTable::Get().SetVolumes({c}, 'C');
+        VQRegisterObjectClasses();
+        VQRegisterSpriteClasses();
+        VQInstallScriptSystem();
+        VQCStartupInfo info{nullptr, nullptr, nullptr};
+        VQRegisterWindowClasses(info);
+        std::filesystem::create_directories(m_Home.Dir() + "/data/stage");
+        VQWriteDataPath("C:\\data");
+        const std::vector<tw::Rgb> palette = tw::ReadPaletteFile(std::string(QZ32_SOURCE_DIR) + "/resources/palette/1907.pal");
+        tw::Picture back(kWidth, kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) back.At(x, y) = static_cast<std::uint8_t>(16 + (x / 40 + y / 40) % 200);
+        WriteBmp(m_Home.Dir() + "/data/stage/back.dib", back, palette);
+        tw::Picture ball(kSide, kSide, 255);
+        ball.Fill(8, 8, kSide - 8, kSide - 8, 120);
+        WriteBmp(m_Home.Dir() + "/data/stage/ball0001.dib", ball, palette);
+
+        tw::TitleWriter title;
+        tw::TemplateStoreRecord store;
+        store.titleString1 = title.Str("Sprite bench");
+        store.width = kWidth;
+        store.height = kHeight;
+        store.startPages = {0};
+        tw::TemplateRecord page;
+        page.pageType = kw::BASE_PAGE;
+        page.templateId = 1;
+        page.width = kWidth;
+        page.height = kHeight;
+        tw::PanelDefRecord def;
+        def.panelType = kw::SpritePanel;
+        def.panelId = 1;
+        def.width = kWidth;
+        def.height = kHeight;
+        tw::PanelRecord panel;
+        panel.panelId = 1;
+        tw::ObjectBaseRecord backBase;
+        backBase.id = 1;
+        panel.objects.push_back(tw::BitmapObject(backBase, title.Str("back")));
+        for (int i = 0; i < kSprites; ++i) {
+            tw::SpriteRecord s;
+            s.base.id = 10 + i;
+            s.base.flags = 0x20;  // AutoPlay
+            s.frameCount = 1;
+            s.baseName = "ball";
+            s.startPosition = {static_cast<std::int16_t>(20 + (i % 8) * 76), static_cast<std::int16_t>(20 + (i / 8) * 110)};
+            s.spriteFlags |= kSpritePathed | kSpriteTransparent;
+            s.stateFlags |= kSpriteEnabled;
+            s.pathType = 1;
+            s.atBoundary = 2;
+            s.speedX = 80 + 7 * i;
+            s.speedY = 60 - 5 * i;
+            panel.objects.push_back(s.Object());
+        }
+        tw::PageRecord record;
+        record.pageType = kw::BASE_PAGE;
+        record.templateId = 1;
+        record.name = title.Str("\\stage\\");
+        record.AddPanel(kw::SpritePanel, panel);
+        title.AddPage(record.Bytes());
+        page.panels = {def};
+        page.panelIds = {1};
+        store.templates = {page};
+        store.WriteTo(title.Definitions());
+        title.WriteFile(m_Home.Dir() + "/qz32.png");
+
+        m_Engine = StartShownEngine();
+        if (!m_Engine) return;
+        VQCPage* first = m_Engine->GetFirstOpenPage();
+        m_Panel = first != nullptr ? dynamic_cast<VQCSpritePanel*>(first->FindPanel(1)) : nullptr;
+        m_Host = dynamic_cast<win::HeadlessHost*>(&win::GetHost());
+    }
+    ~Stage() {
+        VQSetEngine(nullptr);
+        m_Engine.reset();
+    }
+    VQCSpritePanel* Panel() const { return m_Panel; }
+    void Advance() {
+        if (m_Host != nullptr) m_Host->Advance(kPassMs);
+    }
+
+private:
+    EngineFuzzHome m_Home;
+    std::unique_ptr<VQCEngine> m_Engine;
+    VQCSpritePanel* m_Panel = nullptr;
+    win::HeadlessHost* m_Host = nullptr;
+};
+
+Stage& TheStage() {
+    static Stage stage;
+    return stage;
+}
+
+void BM_SpritePanelPass(benchmark::State& state) {
+    Stage& stage = TheStage();
+    VQCSpritePanel* panel = stage.Panel();
+    if (panel == nullptr || panel->GetSprites().GetCount() != kSprites) {
+        state.SkipWithError("the sprite panel did not open");
+        return;
+    }
+    std::int32_t count = 1;
+    std::int64_t moved = 0;
+    for (auto _ : state) {
+        stage.Advance();
+        moved += panel->OnIdle(count++);
+    }
+    if (moved == 0) state.SkipWithError("no pass moved a sprite");
+    state.SetBytesProcessed(state.iterations() * kWidth * kHeight);
+}
+BENCHMARK(BM_SpritePanelPass)->Unit(benchmark::kMicrosecond)->Apply(RepeatForRatios);
+
+void BM_FrameMemcpy(benchmark::State& state) {
+    std::vector<std::uint8_t> from(static_cast<std::size_t>(kWidth) * kHeight, 7);
+    std::vector<std::uint8_t> to(from.size());
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kWidth * kHeight);
+}
+BENCHMARK(BM_FrameMemcpy)->Unit(benchmark::kMicrosecond)->Apply(RepeatForRatios);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("sprite panel pass, 32 sprites of 64 x 64 on 640 x 480 (memcpy of one frame)",
+                        "BM_SpritePanelPass", "BM_FrameMemcpy");
+    benchmark::Shutdown();
+    return 0;
+}

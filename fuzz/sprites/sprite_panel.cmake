@@ -1,0 +1,2 @@
+# The panel runs on the engine with the objects' classes, on a title written in-process.
+target_link_libraries(${fuzz_target} PRIVATE objects shell fuzzseeds)
