@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "tools/titlewriter/SoundWriter.h"
+#include "tools/titlewriter/TitleWriter.h"
+
 namespace {
 
 constexpr int kRate = 22050;
@@ -89,36 +92,8 @@ std::vector<double> PageTurn(double seconds) {
     return out;
 }
 
-void Put16(std::ofstream& f, std::uint32_t v) {
-    f.put(static_cast<char>(v & 0xFF));
-    f.put(static_cast<char>((v >> 8) & 0xFF));
-}
-void Put32(std::ofstream& f, std::uint32_t v) {
-    Put16(f, v & 0xFFFF);
-    Put16(f, v >> 16);
-}
-
 bool WriteWav(const std::string& path, const std::vector<double>& samples) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    f.write("RIFF", 4);
-    Put32(f, 36 + dataBytes);
-    f.write("WAVEfmt ", 8);
-    Put32(f, 16);
-    Put16(f, 1);
-    Put16(f, 1);
-    Put32(f, kRate);
-    Put32(f, kRate * 2);
-    Put16(f, 2);
-    Put16(f, 16);
-    f.write("data", 4);
-    Put32(f, dataBytes);
-    for (double s : samples) {
-        const double clipped = std::max(-1.0, std::min(1.0, s));
-        Put16(f, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(clipped * 26000))));
-    }
-    return static_cast<bool>(f);
+    return titlewriter::WriteBytes(path, titlewriter::WavBytes(samples, kRate));
 }
 
 }  // namespace
