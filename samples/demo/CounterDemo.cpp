@@ -99,7 +99,7 @@ tw::ScriptProcedureRecord OnOpen() {
 }  // namespace
 
 bool AddCounter(tw::TitleWriter& title, tw::ScriptGlobalsRecord& globals, const std::string& dir,
-                const std::vector<tw::Rgb>& palette, CounterPanel& out) {
+                const std::vector<tw::Rgb>& palette, CounterPanel& out, const std::vector<tw::ObjectRecord>& more) {
     const std::uint8_t black = Nearest(palette, {0, 0, 0});
     const std::uint8_t green = Nearest(palette, {0, 255, 0});
     const std::uint8_t grey = Nearest(palette, {192, 192, 192});
@@ -127,6 +127,7 @@ bool AddCounter(tw::TitleWriter& title, tw::ScriptGlobalsRecord& globals, const 
     hotspot.base.cursor = title.Str("hand");
     hotspot.base.bindings = {tw::BindingRecord{kw::on_click, {tw::CommandAction(OnClick())}, {}}};
     panel.objects.push_back(hotspot.Object());
+    panel.objects.insert(panel.objects.end(), more.begin(), more.end());
     panel.bindings = {tw::BindingRecord{kw::on_open, {tw::CommandAction(OnOpen())}, {}}};
     out.pageData = title.AddPage(tw::PanelDataRecord(kw::ScrollyPanel, panel));
 

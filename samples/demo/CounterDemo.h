@@ -22,8 +22,9 @@ struct CounterPanel {
 
 // Appends the panel's record to the page data, adds the count and the built-ins it uses to
 // the script globals and writes the pictures into `dir` in the title's palette; false when
-// a picture cannot be written.
+// a picture cannot be written. The panel carries `more` objects as well (other parts' entries).
 bool AddCounter(titlewriter::TitleWriter& title, titlewriter::ScriptGlobalsRecord& globals, const std::string& dir,
-                const std::vector<titlewriter::Rgb>& palette, CounterPanel& out);
+                const std::vector<titlewriter::Rgb>& palette, CounterPanel& out,
+                const std::vector<titlewriter::ObjectRecord>& more = {});
 
 }  // namespace demo

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ClicksDemo.h"
 #include "CounterDemo.h"
 #include "SpriteDemo.h"
 #include "MediaDemo.h"
@@ -91,8 +92,17 @@ int main(int argc, char** argv) {
     }
     store.templates[0].panels.push_back(stage.definition);
     store.templates[0].panelIds.push_back(stage.definition.panelId);
+    // The clicks room and hall (templates 4 and 5), opened by a sign on the counter's panel.
+    demo::ClicksRoom clicks;
+    clicks.entryLeft = 20;
+    clicks.entryTop = 240;
+    if (!demo::AddClicksRoom(title, dir, palette, static_cast<std::uint8_t>(store.transparentIndex), 4, clicks)) {
+        std::fprintf(stderr, "cannot write the clicks room's pictures or chime into %s\n", dir.c_str());
+        return 1;
+    }
+    store.templates.insert(store.templates.end(), clicks.templates.begin(), clicks.templates.end());
     demo::CounterPanel counter;
-    if (!demo::AddCounter(title, store.globals, dir, palette, counter)) {
+    if (!demo::AddCounter(title, store.globals, dir, palette, counter, {clicks.entry})) {
         std::fprintf(stderr, "cannot write the counter's pictures into %s\n", dir.c_str());
         return 1;
     }

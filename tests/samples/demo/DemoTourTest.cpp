@@ -161,4 +161,15 @@ TEST_F(DemoTour, TheDraggedBallStaysInsideTheFenceAndTheThrowCarriesItOn) {
     EXPECT_GT(FirstColumnOf(thrown, kRow, red), 480) << "thrown on from where it was let go";
 }
 
+// The room's window flashes while its chime plays; the door sign shows its down picture while
+// pressed over it, its up picture once the mouse leaves, and opens the hall when let go there.
+TEST_F(DemoTour, TheClicksRoomLooksAsItsGoldensAtEveryStep) {
+    for (const char* shot : {"clicks-room", "clicks-flash", "clicks-flash-held", "clicks-flashed", "clicks-pressed",
+                             "clicks-off", "clicks-hall", "clicks-back"}) {
+        win::IndexedPicture screen;
+        ASSERT_TRUE(win::ReadIndexedPng((home / (std::string(shot) + ".png")).string(), &screen)) << shot;
+        qz32test::ExpectGoldenPicture(std::string("samples/") + shot, screen);
+    }
+}
+
 }  // namespace
