@@ -1,9 +1,10 @@
 // Generates the demo title into a folder: the title data file, its INI file, its pictures and
 // its animation. The title has a base page with the sound and animation stage (MediaDemo.h) and
-// the counter (CounterDemo.h), a button to the sprite page (SpriteDemo.h), a popup template and
-// a second page, title-wide bindings and bindings on the pages, all in the records the engine
-// reads. The pictures are drawn in the title's palette, whose file is the second argument; the
-// third is the table of the program's glyph-strip fonts, which the title's paragraph styles use.
+// the counter (CounterDemo.h), a button to the sprite page (SpriteDemo.h), the text page with
+// its tab (TextDemo.h), a popup template and a second page, title-wide bindings and bindings
+// on the pages, all in the records the engine reads. The pictures are drawn in the title's
+// palette, whose file is the second argument; the third is the table of the program's
+// glyph-strip fonts, which the title's paragraph styles use.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "CounterDemo.h"
 #include "SpriteDemo.h"
 #include "MediaDemo.h"
+#include "TextDemo.h"
 #include "tools/titlewriter/Keywords.h"
 #include "tools/titlewriter/PictureWriter.h"
 #include "tools/titlewriter/TitleRecords.h"
@@ -117,12 +119,18 @@ int main(int argc, char** argv) {
     store.templates[0].panels.push_back(sprites.strip);
     store.templates[0].panelIds.push_back(sprites.strip.panelId);
     store.templates.push_back(sprites.page);
-    store.WriteTo(title.Definitions());
     titlewriter::TitleContextRecord context;
     if (!demo::MediaTitleContext(argv[3], context)) {
         std::fprintf(stderr, "cannot read the glyph table %s\n", argv[3]);
         return 1;
     }
+    // The text page, its note and the tab that opens it, in styles of their own.
+    demo::TextPages text;
+    demo::AddTextPages(title, store, context, text);
+    // First, so that the tab opens before the narration holds the actions behind it.
+    store.templates[0].panels.insert(store.templates[0].panels.begin(), text.opener);
+    store.templates[0].panelIds.insert(store.templates[0].panelIds.begin(), text.opener.panelId);
+    store.WriteTo(title.Definitions());
     context.WriteTo(title.Definitions());
 
     if (!title.WriteFile(dir + "/qz32.png")) {

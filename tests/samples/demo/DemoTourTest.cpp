@@ -133,6 +133,18 @@ TEST_F(DemoTour, HearsTheNarrationWholeThenTheGlobesTicksThenTheDrum) {
     EXPECT_TRUE(std::equal(drum.begin(), drum.end(), left.begin() + static_cast<std::ptrdiff_t>(drumAt)));
 }
 
+// The text page over the rooms, then the note its paragraph opened over the page.
+TEST_F(DemoTour, TheTextPageAndItsNoteLookAsTheirGoldens) {
+    for (const char* shot : {"text-page", "text-note"}) {
+        win::IndexedPicture screen;
+        ASSERT_TRUE(win::ReadIndexedPng((home / (std::string(shot) + ".png")).string(), &screen)) << shot;
+        qz32test::ExpectGoldenPicture(std::string("samples/") + shot,
+                                      qz32test::CropPicture(screen, demotest::kClientLeft, demotest::kClientTop,
+                                                            demotest::kClientLeft + demotest::kClientWidth,
+                                                            demotest::kClientTop + demotest::kClientHeight));
+    }
+}
+
 }  // namespace
 
 namespace {
