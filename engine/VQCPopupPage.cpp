@@ -235,7 +235,8 @@ std::int16_t VQCPopupPage::CreateWindow() {
         }
         win::SetFocus(window);
     }
-    win::ShowWindow(window, win::SW_SHOW);
+    // A popup that cannot be activated does not take the activation from its owner either.
+    win::ShowWindow(window, CanActivate() != 0 ? win::SW_SHOW : win::SW_SHOWNA);
     return 1;
 }
 
