@@ -109,7 +109,8 @@ void AddTextPages(tw::TitleWriter& title, tw::TemplateStoreRecord& store, tw::Ti
     // The tab: a popup without a caption over the rooms, kept open when the rooms are clicked.
     tw::TemplateRecord tab = Template(kTabTemplate, kw::POPUP_PAGE, PanelDef(kTabPanelId, kTabWidth, kTabHeight, {255, 255, 204}));
     tab.position = {{kTabLeft, kTabTop}};
-    tab.pageWords[1] = 1;  // keep open
+    tab.pageWords[0] = 1;  // never active: the rooms keep the focus (and a close request)
+    tab.pageWords[1] = 1;  // kept open
     tab.singleInstance = 1;
     store.templates.push_back(tab);
     // The text page: a popup with a caption bar and its close box, centred on the rooms.

@@ -53,7 +53,9 @@ protected:
 };
 
 TEST_F(TextDemo, TheTabHasTheHandCursorAndOpensThePageWhoseParagraphsOpenTheNote) {
-    ASSERT_NE(PageWith(demo::kTabPanelId), nullptr) << "the tab opens with the rooms";
+    VQCPage* tab = PageWith(demo::kTabPanelId);
+    ASSERT_NE(tab, nullptr) << "the tab opens with the rooms";
+    EXPECT_NE(win::GetActiveWindow(), tab->GetHwnd()) << "the tab never takes the activation";
     EXPECT_EQ(PageWith(demo::kTextPanelId), nullptr);
     PlayScript("move " + InTab() + "\nwait 100\n");
     EXPECT_EQ(Cursor(), "Hand") << "over the tab's paragraph";
