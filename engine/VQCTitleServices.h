@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "foundation/VQCObject.h"
+#include "graphics/VQCDib.h"
 
 class VQCInStream;
 class VQCPage;
@@ -19,4 +20,8 @@ public:
     // Plays a closing popup's sound and waits for it; the title's page sounds come later, so
     // this returns at once.
     virtual void PlayCloseSoundAndWait(VQCPage*) {}
+    // The options' first page snapshot (a copy of the holder: the options keep the bitmap),
+    // and its release, which deletes it. Without options there is no snapshot.
+    virtual VQCDib GetSnapshot1() { return VQCDib(); }
+    virtual void ReleaseSnapshot1() {}
 };

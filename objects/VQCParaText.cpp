@@ -8,29 +8,9 @@
 #include "engine/VQCTextWriter.h"
 #include "foundation/VQCInStream.h"
 #include "graphics/VQCPort.h"
+#include "graphics/VQCScreenDC.h"
 #include "graphics/VQCStyleTable.h"
 #include "graphics/VQTextHooks.h"
-#include "platform/core/Window.h"
-#include "platform/gdi/Gdi.h"
-
-namespace {
-
-// A screen DC for measuring, given back on every way out.
-class ScreenDC {
-public:
-    ScreenDC() : m_Dc(win::GetDC(nullptr)) {}
-    ~ScreenDC() {
-        if (m_Dc != nullptr) win::ReleaseDC(nullptr, m_Dc);
-    }
-    ScreenDC(const ScreenDC&) = delete;
-    ScreenDC& operator=(const ScreenDC&) = delete;
-    win::HDC Get() const { return m_Dc; }
-
-private:
-    win::HDC m_Dc;
-};
-
-}  // namespace
 
 VQCParaText::VQCParaText() { SetCursorName("Arrow"); }
 
@@ -70,7 +50,7 @@ std::int16_t VQCParaText::Layout() {
     if (m_Text == nullptr || m_TextLength <= 0 || m_Style == nullptr) return 0;
     win::HDC dc = GetDC();
     const bool own = dc != nullptr;
-    const ScreenDC screen;
+    const VQCScreenDC screen;
     if (dc == nullptr) dc = screen.Get();
     VQCRect rect = GetObjectRect();
     {
@@ -134,7 +114,7 @@ VQCPoint VQCParaText::CharPosition(std::int32_t index) {
     const std::int32_t top = rect.top + m_Style->m_SpaceBefore;
     if (index == 0)
         return VQCPoint(static_cast<std::int16_t>(rect.left + m_Style->m_FirstIndent), static_cast<std::int16_t>(top));
-    const ScreenDC screen;
+    const VQCScreenDC screen;
     VQCTextWriter writer(screen.Get(), m_Style, corner, &rect);
     std::int64_t y = top;
     std::int32_t start = 0;

@@ -9,8 +9,11 @@
 #include "objects/VQCButton.h"
 #include "objects/VQCEditBox.h"
 #include "objects/VQCLocator.h"
+#include "objects/VQCNonEditBox.h"
 #include "objects/VQCParaText.h"
+#include "objects/VQCStashedBitmap.h"
 #include "objects/VQCTechHelp.h"
+#include "objects/VQCWordBox.h"
 
 namespace {
 
@@ -19,6 +22,10 @@ VQCDisplayObject* NewParaText() { return new (std::nothrow) VQCParaText; }
 VQCDisplayObject* NewButton() { return new (std::nothrow) VQCButton; }
 VQCDisplayObject* NewTechHelp() { return new (std::nothrow) VQCTechHelp; }
 VQCDisplayObject* NewLocator() { return new (std::nothrow) VQCLocator; }
+VQCDisplayObject* NewWordBox() { return new (std::nothrow) VQCWordBox; }
+VQCDisplayObject* NewEditBox() { return new (std::nothrow) VQCEditBox; }
+VQCDisplayObject* NewStashedBitmap() { return new (std::nothrow) VQCStashedBitmap; }
+VQCDisplayObject* NewNonEditBox() { return new (std::nothrow) VQCNonEditBox; }
 
 VQCDib PictureOf(VQCDisplayObject* object) {
     auto* bitmap = dynamic_cast<VQCBitmap*>(object);
@@ -33,6 +40,10 @@ void VQRegisterObjectClasses() {
     VQCTypeRegistry::SetDisplayObjectClass(VQObj::Button, NewButton);
     VQCTypeRegistry::SetDisplayObjectClass(VQObj::TechHelp, NewTechHelp);
     VQCTypeRegistry::SetDisplayObjectClass(VQObj::Locator, NewLocator);
+    VQCTypeRegistry::SetDisplayObjectClass(VQObj::WordBox, NewWordBox);
+    VQCTypeRegistry::SetDisplayObjectClass(VQObj::EditBox, NewEditBox);
+    VQCTypeRegistry::SetDisplayObjectClass(VQObj::StashedBitmap, NewStashedBitmap);
+    VQCTypeRegistry::SetDisplayObjectClass(VQObj::NonEditBox, NewNonEditBox);
     VQSetObjectPictureQuery(PictureOf);
     VQSetCaretLostHandler(VQEditBoxCaretLost);
 }

@@ -65,13 +65,14 @@ inline void PumpEngineMessages() {
     }
 }
 
-// The engine (compiled data, a plain title context) started on the home folder's title, its
-// main window shown and its first page open; null when the start fails.
-inline std::unique_ptr<VQCEngine> StartShownEngine() {
+// The engine (compiled data, `context` or else a plain title context, which the engine owns)
+// started on the home folder's title, its main window shown and its first page open; null when
+// the start fails.
+inline std::unique_ptr<VQCEngine> StartShownEngine(VQCTitleServices* context = nullptr) {
     auto engine = std::make_unique<VQCTitleEngine>();
     VQSetEngine(engine.get());
     engine->SetCompiledData(1);
-    engine->SetTitleContext(new VQCTitleServices);
+    engine->SetTitleContext(context != nullptr ? context : new VQCTitleServices);
     if (engine->Start() == 0) {
         VQSetEngine(nullptr);
         return nullptr;

@@ -3,11 +3,16 @@
 // on the scrolling panel of a page the engine shows on the headless host, realized, drawn,
 // pressed, moved over, released and clicked, sent a message, its flash ended, its properties
 // read and written, then unrealized and deleted. A sprite is also started and ticked; scripts
-// run under a statement budget.
+// run under a statement budget. An edit box is given the focus after it is realized and the
+// bytes after its record as key records (two bytes each: the message and modifier bits of
+// kKeyBits, then the key or character), and drawn. The title has one character style (1, a
+// fixed-width font of the printable characters) and a page snapshot.
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/VQCEngine.h"
@@ -18,6 +23,15 @@
 #include "engine/VQCTypeRegistry.h"
 #include "fuzz/engine/EngineFuzzSetup.h"
 #include "foundation/VQCInStream.h"
+#include "graphics/VQCBitmapFont.h"
+#include "graphics/VQCScreenDC.h"
+#include "graphics/VQCStyleTable.h"
+#include "graphics/VQGraphicsHooks.h"
+#include "graphics/VQTextHooks.h"
+#include "objects/VQCEditBox.h"
+#include "platform/core/Input.h"
+#include "platform/core/Messages.h"
+#include "shell/VQCKeyMessage.h"
 #include "objects/VQObjectsRegistration.h"
 #include "platform/core/Clock.h"
 #include "platform/core/MessageQueue.h"
@@ -38,9 +52,86 @@ namespace {
 
 // The keywords the target builds. A class that arrives adds its keyword here, and its seeds
 // to tools/fuzzseeds.
-const VQCTypeId* const kTypes[] = {&VQObj::Bitmap,        &VQObj::Hotspot,   &VQObj::Button,   &VQObj::NoCloseHotspot,
-                                   &VQObj::NavBarHotspot, &VQObj::ScrollBar, &VQObj::TechHelp, &VQObj::Locator,
-                                   &VQObj::Sprite,        &VQObj::ClipRect};
+const VQCTypeId* const kTypes[] = {&VQObj::Bitmap,        &VQObj::Hotspot,       &VQObj::Button,
+                                   &VQObj::NoCloseHotspot, &VQObj::NavBarHotspot, &VQObj::ScrollBar,
+                                   &VQObj::TechHelp,       &VQObj::Locator,       &VQObj::Sprite,
+                                   &VQObj::ClipRect,       &VQObj::WordBox,       &VQObj::EditBox,
+                                   &VQObj::StashedBitmap,  &VQObj::NonEditBox};
+
+// A key record's first byte: the message (256, 258, 260 or 0x10C) in the low two bits, then
+// Shift, Ctrl and the previous-interim flag.
+constexpr std::int32_t kKeyMessages[] = {0x100, 0x102, 0x104, 0x10C};
+constexpr std::uint8_t kKeyShift = 0x4, kKeyCtrl = 0x8, kKeyPrevInterim = 0x10;
+constexpr std::size_t kMaxKeyRecords = 400;
+
+constexpr int kGlyphWidth = 5, kGlyphHeight = 8;
+
+// A strip of every printable character in flat colour `index` (an 8-bit section in the
+// current palette).
+VQCDib Strip(std::uint8_t index) {
+    const int width = (0x7F - 0x20) * kGlyphWidth;
+    std::uint8_t* bits = nullptr;
+    const VQCScreenDC screen;
+    VQCDib dib = VQCDib::CreateSection(screen.Get(), VQGraphicsPalette(), width, -kGlyphHeight, &bits);
+    if (bits != nullptr) std::memset(bits, index, static_cast<std::size_t>((width + 3) & ~3) * kGlyphHeight);
+    return dib;
+}
+
+// The title's text as the text code sees it: one character style and its font.
+class FuzzText {
+public:
+    FuzzText() {
+        auto* style = new VQCCharStyle;
+        style->m_Id = 1;
+        style->m_Face = "Fixed";
+        m_Styles.GetCharStyles().AddItem(style);
+        m_Font.SetName("Fixed");
+        m_Font.SetHeight(kGlyphHeight);
+        for (int c = 0x20; c < 0x7F; ++c)
+            m_Font.AddGlyph(new VQCBitmapGlyph(static_cast<std::uint8_t>(c), (c - 0x20) * kGlyphWidth, kGlyphWidth));
+        VQTextHooks& h = VQGetTextHooks();
+        h.GetCharStyle = [this](std::int32_t id) { return m_Styles.GetCharStyle(id); };
+        h.FindGlyphFont = [this](const char* name) { return m_Font.GetName() == name ? &m_Font : nullptr; };
+        h.GetGlyphBaseName = [this] { return m_Current.c_str(); };
+        h.GetGlyphBitmap1 = [this] { return m_Normal; };
+        h.GetGlyphBitmap2 = [this] { return m_Highlight; };
+        h.LoadGlyphBitmaps = [this](const char* name) {
+            m_Current = name;
+            if (m_Normal.IsNull()) m_Normal = Strip(200);
+            if (m_Highlight.IsNull()) m_Highlight = Strip(210);
+        };
+    }
+    ~FuzzText() {
+        VQGetTextHooks() = VQTextHooks();
+        for (const VQCDib& strip : {m_Normal, m_Highlight})
+            if (!strip.IsNull()) win::DeleteObject(strip.GetHandle());
+    }
+    FuzzText(const FuzzText&) = delete;
+    FuzzText& operator=(const FuzzText&) = delete;
+
+private:
+    VQCStyleTable m_Styles;
+    VQCBitmapFont m_Font;
+    std::string m_Current;
+    VQCDib m_Normal, m_Highlight;
+};
+
+// A title whose first snapshot is a flat picture, made again for each input that released it.
+class FuzzTitleServices : public VQCTitleServices {
+public:
+    ~FuzzTitleServices() override { ReleaseSnapshot1(); }
+    VQCDib GetSnapshot1() override { return m_Snapshot; }
+    void ReleaseSnapshot1() override {
+        if (!m_Snapshot.IsNull()) win::DeleteObject(m_Snapshot.GetHandle());
+        m_Snapshot = VQCDib();
+    }
+    void Renew() {
+        if (m_Snapshot.IsNull()) m_Snapshot = Strip(60);
+    }
+
+private:
+    VQCDib m_Snapshot;
+};
 
 VQCTypeId TypeOf(std::uint8_t number) {
     for (const VQCTypeId* type : kTypes)
@@ -79,8 +170,12 @@ public:
                 WriteBandedPicture(m_Dir + folder + frame, 12, 10);
         }
 
-        m_Engine = StartShownEngine();
-        if (!m_Engine) return;
+        m_Title = new FuzzTitleServices;
+        m_Engine = StartShownEngine(m_Title);
+        if (!m_Engine) {
+            m_Title = nullptr;  // went with the engine
+            return;
+        }
         VQCPage* page = m_Engine->GetFirstOpenPage();
         VQCPageDefinition* definition = page != nullptr ? page->GetPageDefinition() : nullptr;
         m_Panel = definition != nullptr ? definition->GetPanels().First() : nullptr;
@@ -89,13 +184,16 @@ public:
         VQSetEngine(nullptr);
         m_Engine.reset();
     }
+    FuzzTitleServices* Title() const { return m_Title; }
     static void Pump() { PumpEngineMessages(); }
     VQCGraphic* Panel() const { return m_Panel; }
 
 private:
     EngineFuzzHome m_Home;
     std::string m_Dir;
+    FuzzText m_Text;
     std::unique_ptr<VQCEngine> m_Engine;
+    FuzzTitleServices* m_Title = nullptr;  // owned by the engine
     VQCGraphic* m_Panel = nullptr;
 };
 
@@ -124,6 +222,37 @@ void SweepProperties(VQCDisplayObject& object) {
     }
 }
 
+// Shift and Ctrl as the key records ask; pressed and released through the host's input.
+class Modifiers {
+public:
+    ~Modifiers() { Set(0); }
+    void Set(std::uint8_t bits) {
+        for (const auto& [bit, vk] : {std::pair{kKeyShift, win::VK_SHIFT}, std::pair{kKeyCtrl, win::VK_CONTROL}}) {
+            if (((bits ^ m_Bits) & bit) == 0) continue;
+            win::InputKey(vk, (bits & bit) != 0);
+            Setup::Pump();
+        }
+        m_Bits = bits & (kKeyShift | kKeyCtrl);
+    }
+
+private:
+    std::uint8_t m_Bits = 0;
+};
+
+void TypeInto(VQCEditBox& box, const std::uint8_t* keys, std::size_t size) {
+    box.GainFocus();
+    Modifiers modifiers;
+    for (std::size_t i = 0; i + 1 < size && i / 2 < kMaxKeyRecords; i += 2) {
+        modifiers.Set(keys[i]);
+        VQCKeyMessage record;
+        record.m_Message = kKeyMessages[keys[i] & 3];
+        record.m_Key = keys[i + 1];
+        record.m_KeyDown = record.m_Message == 0x102 ? 0 : 1;
+        record.m_PrevInterim = (keys[i] & kKeyPrevInterim) != 0 ? 1 : 0;
+        box.OnKey(record);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -139,6 +268,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         delete object;
         return 0;
     }
+    if (setup.Title() != nullptr) setup.Title()->Renew();
     object->Realize();
     // A sprite runs: started, ticked through its frames and moves, then drawn.
     if (auto* sprite = dynamic_cast<VQCSprite*>(object)) {
@@ -148,6 +278,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (win::DWORD t = 25; t <= 500; t += 25) sprite->Tick(now + t);
     }
     panel->Redraw(nullptr, nullptr, 1);
+    if (auto* box = dynamic_cast<VQCEditBox*>(object)) {
+        const std::size_t used = static_cast<std::size_t>(stream.Tell());
+        if (used < size - 1) TypeInto(*box, data + 1 + used, size - 1 - used);
+        panel->Redraw(nullptr, nullptr, 1);
+    }
 
     const VQCRect rect = object->GetObjectRect();
     const VQCPoint offset(panel->GetRect().left - panel->GetScrollPos().x, panel->GetRect().top - panel->GetScrollPos().y);

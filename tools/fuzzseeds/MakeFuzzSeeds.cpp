@@ -1,6 +1,7 @@
 // Writes the seed corpus of the fuzz targets that run on written titles into a corpus folder
-// (fuzz/corpus): display_objects/<name>.bin, each the object's keyword number in one byte and
-// then its record after the type; sprite_panel/<name>.bin, each the record of a sprite panel;
+// (fuzz/corpus): display_objects/<name>.bin, each the object's keyword number in one byte, its
+// record after the type and, for edit boxes, key records (the target's two-byte form);
+// sprite_panel/<name>.bin, each the record of a sprite panel;
 // script/<name>.bin, each a scope block and a procedure.
 #include <cstdio>
 #include <array>
@@ -22,13 +23,39 @@ using fuzzseeds::ObjectStringRef;
 using titlewriter::ObjectBaseRecord;
 using titlewriter::ObjectRecord;
 
-std::vector<std::uint8_t> SeedBytes(const ObjectRecord& object) {
+struct Seed {
+    std::string name;
+    ObjectRecord object;
+    std::vector<std::uint8_t> keys;
+};
+
+std::vector<std::uint8_t> SeedBytes(const Seed& seed) {
     titlewriter::ByteWriter w;
-    w.U8(static_cast<std::uint8_t>(object.type));
-    if (object.hasBase) object.base.WriteTo(w);
-    w.Bytes(object.fields);
+    w.U8(static_cast<std::uint8_t>(seed.object.type));
+    if (seed.object.hasBase) seed.object.base.WriteTo(w);
+    w.Bytes(seed.object.fields);
+    w.Bytes(seed.keys);
     return w.Take();
 }
+
+// Key records of the display-object target: message bits (0 key down, 1 character, 2 system
+// key down, 3 interim character), 4 Shift, 8 Ctrl, 0x10 previous character was interim.
+constexpr std::uint8_t kDown = 0, kChar = 1, kInterim = 3, kShift = 4, kCtrl = 8, kPrevInterim = 0x10;
+
+std::vector<std::uint8_t> Typed(const std::string& text) {
+    std::vector<std::uint8_t> keys;
+    for (char c : text) {
+        keys.push_back(kChar);
+        keys.push_back(static_cast<std::uint8_t>(c));
+    }
+    return keys;
+}
+
+std::vector<std::uint8_t> operator+(std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 
 ObjectBaseRecord Base(std::int32_t id, std::array<std::int16_t, 4> rect, std::uint32_t flags = 0) {
     ObjectBaseRecord base;
@@ -221,77 +248,112 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> SpritePanelSeeds(
     return seeds;
 }
 
-std::vector<std::pair<std::string, ObjectRecord>> DisplayObjectSeeds() {
-    std::vector<std::pair<std::string, ObjectRecord>> seeds;
-    seeds.emplace_back("bitmap", titlewriter::BitmapObject(Base(2, {0, 0, 64, 48}), ObjectStringRef("back")));
-    seeds.emplace_back("bitmap_missing", titlewriter::BitmapObject(Base(3, {8, 8, 16, 16}), ObjectStringRef("missing")));
+titlewriter::EditBoxRecord EditBox(std::int32_t style, std::array<std::int16_t, 4> rect) {
+    titlewriter::EditBoxRecord box;
+    box.base = Base(30, rect);
+    box.focused = ObjectStringRef("down4x4");
+    box.normal = ObjectStringRef("up4x4");
+    box.charStyle = style;
+    return box;
+}
 
-    seeds.emplace_back("hotspot_flash", Hotspot(kw::Hotspot, 1, {10, 10, 30, 30}).Object());
-    seeds.emplace_back("hotspot_past_picture", Hotspot(kw::Hotspot, 4, {40, 30, 200, 100}).Object());
-    seeds.emplace_back("hotspot_mode7", Hotspot(kw::Hotspot, 7, {10, 10, 30, 30}).Object());
+std::vector<Seed> DisplayObjectSeeds() {
+    std::vector<Seed> seeds;
+    const auto add = [&](std::string name, ObjectRecord object, std::vector<std::uint8_t> keys = {}) {
+        seeds.push_back(Seed{std::move(name), std::move(object), std::move(keys)});
+    };
+    add("bitmap", titlewriter::BitmapObject(Base(2, {0, 0, 64, 48}), ObjectStringRef("back")));
+    add("bitmap_missing", titlewriter::BitmapObject(Base(3, {8, 8, 16, 16}), ObjectStringRef("missing")));
+
+    add("hotspot_flash", Hotspot(kw::Hotspot, 1, {10, 10, 30, 30}).Object());
+    add("hotspot_past_picture", Hotspot(kw::Hotspot, 4, {40, 30, 200, 100}).Object());
+    add("hotspot_mode7", Hotspot(kw::Hotspot, 7, {10, 10, 30, 30}).Object());
     auto disabled = Hotspot(kw::Hotspot, 2, {0, 0, 20, 20});
     disabled.disabled = 1;
-    seeds.emplace_back("hotspot_disabled", disabled.Object());
+    add("hotspot_disabled", disabled.Object());
     auto hidden = Hotspot(kw::Hotspot, 3, {0, 0, 20, 20});
     hidden.base.visible = 0;
-    seeds.emplace_back("hotspot_hidden", hidden.Object());
+    add("hotspot_hidden", hidden.Object());
     auto shaped = Hotspot(kw::Hotspot, 1, {0, 0, 16, 16});
     shaped.base.flags = titlewriter::kObjectPolyRegion;
     shaped.base.mask.width = 16;
     shaped.base.mask.height = 16;
     shaped.base.mask.rowCount = 1;
     shaped.base.mask.runs = {0x00008000};  // columns 0 to 7 of the one row
-    seeds.emplace_back("hotspot_shaped", shaped.Object());
+    add("hotspot_shaped", shaped.Object());
     auto cut = Hotspot(kw::Hotspot, 1, {0, 0, 20, 20});
     cut.cut = 6;
-    seeds.emplace_back("hotspot_cut", cut.Object());
-    seeds.emplace_back("noclose_hotspot", Hotspot(kw::NoCloseHotspot, 1, {20, 20, 40, 40}).Object());
-    seeds.emplace_back("navbar_hotspot", Hotspot(kw::NavBarHotspot, 0, {20, 20, 40, 40}).Object());
+    add("hotspot_cut", cut.Object());
+    add("noclose_hotspot", Hotspot(kw::NoCloseHotspot, 1, {20, 20, 40, 40}).Object());
+    add("navbar_hotspot", Hotspot(kw::NavBarHotspot, 0, {20, 20, 40, 40}).Object());
 
-    seeds.emplace_back("button", Button("up4x4", "down4x4", "").Object());
+    add("button", Button("up4x4", "down4x4", "").Object());
     auto transparent = Button("up4x4", "down4x4", "off6x3");
     transparent.transparent = 1;
     transparent.initialState = 1;
-    seeds.emplace_back("button_transparent_disabled", transparent.Object());
-    seeds.emplace_back("button_resource_names", Button("@nosuch", "~back", "").Object());
-    seeds.emplace_back("button_missing_picture", Button("up4x4", "missing", "").Object());
+    add("button_transparent_disabled", transparent.Object());
+    add("button_resource_names", Button("@nosuch", "~back", "").Object());
+    add("button_missing_picture", Button("up4x4", "missing", "").Object());
     auto buttonCut = Button("up4x4", "down4x4", "");
     buttonCut.cut = 10;
-    seeds.emplace_back("button_cut", buttonCut.Object());
+    add("button_cut", buttonCut.Object());
 
-    seeds.emplace_back("scrollbar", ScrollBar(0, 100, 10, "", "").Object());
-    seeds.emplace_back("scrollbar_sounds", ScrollBar(5, 60, 20, "press", "release").Object());
+    add("scrollbar", ScrollBar(0, 100, 10, "", "").Object());
+    add("scrollbar_sounds", ScrollBar(5, 60, 20, "press", "release").Object());
     auto barBad = ScrollBar(0, 100, 10, "", "");
     barBad.firstTiming = 1;
     barBad.secondTiming = 3;  // refused: the bar fails to realize
-    seeds.emplace_back("scrollbar_bad_timing", barBad.Object());
+    add("scrollbar_bad_timing", barBad.Object());
     auto barEmpty = ScrollBar(3, 3, 0, "", "");  // empty range, a page step the bar refuses
     barEmpty.parts = {};
-    seeds.emplace_back("scrollbar_no_pictures", barEmpty.Object());
+    add("scrollbar_no_pictures", barEmpty.Object());
     auto barOdd = ScrollBar(100, -5, 50, "", "");  // minimum above maximum
     barOdd.parts[0] = ObjectStringRef("@nosuch");
     barOdd.parts[2] = ObjectStringRef("missing");
     barOdd.accelerationLimit = 4680;
-    seeds.emplace_back("scrollbar_odd", barOdd.Object());
+    add("scrollbar_odd", barOdd.Object());
     auto barCut = ScrollBar(0, 100, 10, "", "");
     barCut.cut = 30;
-    seeds.emplace_back("scrollbar_cut", barCut.Object());
+    add("scrollbar_cut", barCut.Object());
 
-    seeds.emplace_back("techhelp", TechHelp({"back", "off6x3"}, 1).Object());
+    add("techhelp", TechHelp({"back", "off6x3"}, 1).Object());
     auto nine = TechHelp({"back", "up4x4", "down4x4", "off6x3", "back", "up4x4", "down4x4", "off6x3", "back"}, 1);
-    seeds.emplace_back("techhelp_nine_pages", nine.Object());
+    add("techhelp_nine_pages", nine.Object());
     auto noPages = TechHelp({}, 1);
     noPages.pageCount = 70000;  // far more names than the record holds
-    seeds.emplace_back("techhelp_count_past_end", noPages.Object());
-    seeds.emplace_back("techhelp_missing_page", TechHelp({"missing"}, 1).Object());
+    add("techhelp_count_past_end", noPages.Object());
+    add("techhelp_missing_page", TechHelp({"missing"}, 1).Object());
 
-    seeds.emplace_back("locator", Locator("back", 1, {100, 100, 200, 150}).Object());
-    seeds.emplace_back("locator_no_panel", Locator("back", 9, {100, 100, 200, 150}).Object());
-    seeds.emplace_back("locator_missing_picture", Locator("missing", 1, {0, 0, 0, 0}).Object());
+    add("locator", Locator("back", 1, {100, 100, 200, 150}).Object());
+    add("locator_no_panel", Locator("back", 9, {100, 100, 200, 150}).Object());
+    add("locator_missing_picture", Locator("missing", 1, {0, 0, 0, 0}).Object());
     auto locatorCut = Locator("back", 1, {100, 100, 200, 150});
     locatorCut.cut = 3;
-    seeds.emplace_back("locator_cut", locatorCut.Object());
-    for (auto& [name, sprite] : SpriteSeeds()) seeds.emplace_back(name, sprite);
+    add("locator_cut", locatorCut.Object());
+
+    const std::vector<std::uint8_t> selectAndDelete = {kDown | kShift, 37, kDown | kShift, 37, kChar, 8,
+                                                       kDown | kShift | kCtrl, 36, kDown, 46, kDown, 39};
+    add("editbox_typing", EditBox(1, {10, 10, 90, 30}).Object(), Typed("Hello there") + selectAndDelete);
+    add("editbox_interim", EditBox(1, {10, 10, 90, 30}).Object(),
+        Typed("ab") + std::vector<std::uint8_t>{kInterim, 'x', kInterim | kPrevInterim, 'y', kChar | kPrevInterim, 'z'});
+    add("editbox_overflow", EditBox(1, {10, 10, 40, 30}).Object(),
+        Typed("far too much text for the box") + std::vector<std::uint8_t>{kDown | kShift, 36, kChar, 'q', kChar, 8});
+    add("editbox_missing_style", EditBox(99, {10, 10, 90, 30}).Object(), Typed("abc"));
+    auto onlyDisabled = EditBox(1, {0, 0, 20, 20});
+    onlyDisabled.focused = onlyDisabled.normal = 0;
+    onlyDisabled.disabled = ObjectStringRef("off6x3");
+    add("editbox_disabled_picture", onlyDisabled.Object(), Typed("a\x09\x0d\x1b"));
+    auto editCut = EditBox(1, {0, 0, 20, 20});
+    editCut.cut = 9;
+    add("editbox_cut", editCut.Object());
+    for (std::int32_t alignment : {0, 1, 2}) {
+        auto nonEdit = EditBox(1, {10, 10, 50, 30});
+        nonEdit.alignment = alignment;
+        add("noneditbox_align" + std::to_string(alignment), nonEdit.Object(), Typed("centred text"));
+    }
+    add("wordbox", titlewriter::BaseOnlyObject(kw::WordBox, Base(40, {0, 0, 20, 20})));
+    add("stashed_bitmap", titlewriter::BaseOnlyObject(kw::StashedBitmap, Base(41, {5, 5, 25, 15})));
+    for (auto& [name, sprite] : SpriteSeeds()) add(name, sprite);
     return seeds;
 }
 
@@ -312,9 +374,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = std::filesystem::path(argv[1]) / "display_objects";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    for (const auto& [name, object] : DisplayObjectSeeds()) {
-        if (!Write(dir / (name + ".bin"), SeedBytes(object))) {
-            std::fprintf(stderr, "cannot write %s\n", (dir / name).string().c_str());
+    for (const Seed& seed : DisplayObjectSeeds()) {
+        if (!Write(dir / (seed.name + ".bin"), SeedBytes(seed))) {
+            std::fprintf(stderr, "cannot write %s\n", (dir / seed.name).string().c_str());
             return 1;
         }
     }

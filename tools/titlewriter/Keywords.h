@@ -38,6 +38,8 @@ constexpr std::int16_t LAST_EVT = 13;
 // Display objects.
 constexpr std::int16_t Bitmap = 1;
 constexpr std::int16_t Hotspot = 2;
+constexpr std::int16_t WordBox = 5;
+constexpr std::int16_t EditBox = 6;
 constexpr std::int16_t Locator = 7;
 constexpr std::int16_t Sprite = 8;
 constexpr std::int16_t ClipRect = 9;
@@ -45,9 +47,11 @@ constexpr std::int16_t Button = 15;
 constexpr std::int16_t ScrollBar = 19;
 constexpr std::int16_t Collage = 20;
 constexpr std::int16_t PlacesSwitch = 24;
+constexpr std::int16_t StashedBitmap = 25;
 constexpr std::int16_t TechHelp = 26;
 constexpr std::int16_t NoCloseHotspot = 27;
 constexpr std::int16_t NavBarHotspot = 28;
+constexpr std::int16_t NonEditBox = 30;
 // Panels.
 constexpr std::int16_t Display = 1;
 constexpr std::int16_t ScrollyPanel = 5;

@@ -102,4 +102,16 @@ ObjectRecord ClipRectRecord::Object() const {
     return Make(keyword::ClipRect, base, w, cut);
 }
 
+ObjectRecord EditBoxRecord::Object() const {
+    ByteWriter w;
+    w.U32(focused).U32(normal).U32(disabled).I32(charStyle);
+    if (alignment) w.I32(*alignment);
+    return Make(alignment ? keyword::NonEditBox : keyword::EditBox, base, w, cut);
+}
+
+ObjectRecord BaseOnlyObject(std::int16_t type, const ObjectBaseRecord& base) {
+    ByteWriter w;
+    return Make(type, base, w, std::nullopt);
+}
+
 }  // namespace titlewriter

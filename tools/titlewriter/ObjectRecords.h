@@ -146,6 +146,20 @@ struct SpriteRecord {
     ObjectRecord Object() const;
 };
 
+// "EditBox": focused, normal and disabled picture names (string references, 0 for none) and
+// the character style id; "NonEditBox" (with `alignment`) adds the alignment.
+struct EditBoxRecord {
+    ObjectBaseRecord base;
+    std::uint32_t focused = 0;
+    std::uint32_t normal = 0;
+    std::uint32_t disabled = 0;
+    std::int32_t charStyle = 0;
+    std::optional<std::int32_t> alignment;
+    std::optional<std::size_t> cut;
+
+    ObjectRecord Object() const;
+};
+
 // "ClipRect": base seconds, random range, the sprite ids and their offsets.
 struct ClipRectRecord {
     ObjectBaseRecord base;
@@ -161,5 +175,8 @@ struct ClipRectRecord {
 // The record of a "SpritePanel" is the plain panel record: its sprites, clip rects and backdrop
 // are ordinary objects of it.
 std::vector<std::uint8_t> SpritePanelRecord(const PanelRecord& panel);
+
+// An object whose record is the base block alone ("WordBox", "StashedBitmap").
+ObjectRecord BaseOnlyObject(std::int16_t type, const ObjectBaseRecord& base);
 
 }  // namespace titlewriter

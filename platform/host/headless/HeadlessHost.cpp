@@ -174,6 +174,10 @@ void HeadlessHost::Run(const ScriptCommand& cmd) {
             InputKey(cmd.vk, false);
             break;
         }
+        case ScriptOp::KeyDown:
+        case ScriptOp::KeyUp:
+            InputKey(cmd.vk, cmd.op == ScriptOp::KeyDown);
+            break;
         case ScriptOp::Type:
             for (char c : cmd.text) InputChar(static_cast<std::uint8_t>(c));
             break;

@@ -108,12 +108,12 @@ ScriptParse ParseHeadlessScript(std::string_view text, const std::string& source
                                                                                                      : ScriptOp::Click;
             cmd.x = static_cast<int>(a);
             cmd.y = static_cast<int>(b);
-        } else if (name == "key") {
+        } else if (name == "key" || name == "keydown" || name == "keyup") {
             if (words.size() != 1 || !ParseInt(words[0], 1, 254, a)) {
-                fail("key needs a virtual-key code 1-254 (decimal or 0x hex)");
+                fail(name + " needs a virtual-key code 1-254 (decimal or 0x hex)");
                 continue;
             }
-            cmd.op = ScriptOp::Key;
+            cmd.op = name == "key" ? ScriptOp::Key : name == "keydown" ? ScriptOp::KeyDown : ScriptOp::KeyUp;
             cmd.vk = static_cast<unsigned>(a);
         } else if (name == "type") {
             if (args.empty()) {

@@ -3,6 +3,8 @@
 //   move X Y           mouse move        down X Y / up X Y   left button
 //   click X Y          move, press and release the left button
 //   key VK             a virtual key (decimal or 0x hex) down, then up
+//   keydown VK         a virtual key down, held (Shift or Ctrl around other keys)
+//   keyup VK           a virtual key up
 //   type TEXT          the rest of the line as characters (UTF-8, sent in code page 1252)
 //   answer ID          the answer to the next box: a number or ok/cancel/abort/retry/ignore/yes/no
 //   screenshot FILE    save the screen as an 8-bit PNG
@@ -23,7 +25,7 @@
 
 namespace win {
 
-enum class ScriptOp { Wait, Move, Down, Up, Click, Key, Type, Answer, Screenshot, Audio, Close, Extension };
+enum class ScriptOp { Wait, Move, Down, Up, Click, Key, KeyDown, KeyUp, Type, Answer, Screenshot, Audio, Close, Extension };
 
 struct ScriptCommand {
     ScriptOp op = ScriptOp::Wait;

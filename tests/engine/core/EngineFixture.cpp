@@ -7,6 +7,7 @@
 #include "foundation/VQCLanguage.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Messages.h"
+#include "platform/gdi/Gdi.h"
 #include "shell/VQCApplication.h"
 #include "shell/VQWindowClasses.h"
 #include "tools/titlewriter/Keywords.h"
@@ -42,6 +43,12 @@ std::int16_t ReadEmptyGlobals(VQCInStream& stream) {
 }
 
 }  // namespace
+
+void ProbeContext::ReleaseSnapshot1() {
+    ++snapshotReleases;
+    if (!snapshot.IsNull()) win::DeleteObject(snapshot.GetHandle());
+    snapshot = VQCDib();
+}
 
 void HeldAction::CopyFrom(const VQCAction& source) {
     VQCAction::CopyFrom(source);

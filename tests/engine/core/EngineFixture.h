@@ -24,9 +24,14 @@ public:
         ++loaded;
         return 1;
     }
+    // The options' first snapshot: the test puts a bitmap here; its release deletes it.
+    VQCDib GetSnapshot1() override { return snapshot; }
+    void ReleaseSnapshot1() override;
     int initialised = 0;
     int loaded = 0;
     std::int16_t initResult = 1;
+    VQCDib snapshot;
+    int snapshotReleases = 0;
 };
 
 // An action whose running state the test drives: it keeps running after Execute until

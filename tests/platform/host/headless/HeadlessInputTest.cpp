@@ -111,6 +111,19 @@ TEST_F(HeadlessInput, KeysAndTextBecomeKeyAndCharacterMessages) {
     EXPECT_EQ(keys, expected);
 }
 
+TEST_F(HeadlessInput, AHeldKeyIsDownForTheKeysBetweenKeydownAndKeyup) {
+    win::SetFocus(window);
+    Script("keydown 0x10\nkey 0x25\nkeyup 0x10\nkey 0x25\n");
+    std::vector<bool> shiftHeld;  // at each Left
+    win::MSG msg;
+    while (shiftHeld.size() < 2 && win::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (msg.message == win::WM_KEYDOWN && msg.wParam == 0x25)
+            shiftHeld.push_back((win::GetKeyState(0x10) & 0x8000) != 0);
+        win::DispatchMessageA(&msg);
+    }
+    EXPECT_EQ(shiftHeld, (std::vector<bool>{true, false}));
+}
+
 TEST_F(HeadlessInput, SleepDeliversDueInputAndStillEndsOnTime) {
     Script("click 1 1\nwait 50\nclick 2 2\n");
     const win::DWORD start = win::GetTickCount();

@@ -20,6 +20,8 @@ TEST(ScriptParser, ReadsEveryCommand) {
         "CLICK 1 2\n"
         "key 13\n"
         "key 0x1B\n"
+        "keydown 0x10\n"
+        "KEYUP 16\n"
         "type  two  words \xC3\xA9\n"
         "answer Retry\n"
         "answer 7\n"
@@ -28,7 +30,7 @@ TEST(ScriptParser, ReadsEveryCommand) {
         "close\n");
     ASSERT_TRUE(parsed.errors.empty()) << parsed.errors.front();
     const auto& c = parsed.commands;
-    ASSERT_EQ(c.size(), 13u);
+    ASSERT_EQ(c.size(), 15u);
     EXPECT_EQ(c[0].op, ScriptOp::Wait);
     EXPECT_EQ(c[0].ms, 1500u);
     EXPECT_EQ(c[0].line, 2);
@@ -42,16 +44,20 @@ TEST(ScriptParser, ReadsEveryCommand) {
     EXPECT_EQ(c[4].op, ScriptOp::Click);
     EXPECT_EQ(c[5].vk, 13u);
     EXPECT_EQ(c[6].vk, 0x1Bu);
-    EXPECT_EQ(c[7].op, ScriptOp::Type);
-    EXPECT_EQ(c[7].text, " two  words \xE9") << "blanks inside the text stay; the text is in code page 1252";
-    EXPECT_EQ(c[8].answer, 4);
-    EXPECT_EQ(c[9].answer, 7);
-    EXPECT_EQ(c[10].op, ScriptOp::Screenshot);
-    EXPECT_EQ(c[10].text, "out/shot one.png");
-    EXPECT_EQ(c[11].op, ScriptOp::Audio);
-    EXPECT_EQ(c[11].text, "out/heard.wav");
-    EXPECT_EQ(c[12].op, ScriptOp::Close);
-    EXPECT_EQ(c[12].line, 14);
+    EXPECT_EQ(c[7].op, ScriptOp::KeyDown);
+    EXPECT_EQ(c[7].vk, 0x10u);
+    EXPECT_EQ(c[8].op, ScriptOp::KeyUp);
+    EXPECT_EQ(c[8].vk, 16u);
+    EXPECT_EQ(c[9].op, ScriptOp::Type);
+    EXPECT_EQ(c[9].text, " two  words \xE9") << "blanks inside the text stay; the text is in code page 1252";
+    EXPECT_EQ(c[10].answer, 4);
+    EXPECT_EQ(c[11].answer, 7);
+    EXPECT_EQ(c[12].op, ScriptOp::Screenshot);
+    EXPECT_EQ(c[12].text, "out/shot one.png");
+    EXPECT_EQ(c[13].op, ScriptOp::Audio);
+    EXPECT_EQ(c[13].text, "out/heard.wav");
+    EXPECT_EQ(c[14].op, ScriptOp::Close);
+    EXPECT_EQ(c[14].line, 16);
 }
 
 struct BadLine {
@@ -77,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, ScriptParserBadLine,
                                            BadLine{"move 1", "two coordinates"}, BadLine{"click 1 2 3", "two"},
                                            BadLine{"click x 2", "two"}, BadLine{"key 0", "virtual-key"},
                                            BadLine{"key 0x100", "virtual-key"}, BadLine{"key 0xZZ", "virtual-key"},
+                                           BadLine{"keydown", "virtual-key"}, BadLine{"keyup 300", "virtual-key"},
                                            BadLine{"type", "type needs"}, BadLine{"type \xCE\xA9", "1252"},
                                            BadLine{"answer maybe", "answer"}, BadLine{"answer 8", "answer"},
                                            BadLine{"screenshot", "file"}, BadLine{"audio ", "audio needs a file"},
