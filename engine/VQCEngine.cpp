@@ -8,6 +8,8 @@
 #include "engine/VQCAction.h"
 #include "engine/VQCActionQueue.h"
 #include "engine/VQCEngineShellServices.h"
+#include "engine/VQCChangePageAction.h"
+#include "foundation/VQCDbfTable.h"
 #include "engine/VQCOpenPageAction.h"
 #include "engine/VQCPageDefinition.h"
 #include "engine/VQCPageStandIns.h"
@@ -123,6 +125,7 @@ VQCEngine::VQCEngine() {
 VQCTitleEngine::~VQCTitleEngine() = default;
 
 VQCEngine::~VQCEngine() {
+    CloseCoverageLog();
     if (VQGetEngineServices() == m_ShellServices.get()) VQSetEngineServices(nullptr);
     // Page windows use the queue, the title context and the palette while they close, so
     // they go first.
@@ -301,6 +304,7 @@ std::int16_t VQCEngine::Start() {
     if (BuildPage(definition) == 0) return FailStart();
     // 19.
     EndBusy();
+    OpenCoverageLog();
     return 1;
 }
 
@@ -463,8 +467,8 @@ void VQCEngine::GoToPage(std::int32_t reference, std::int32_t transition) {
     if (action == nullptr) return;
     if (auto* open = dynamic_cast<VQCOpenPageAction*>(action))
         open->Set(reference, transition);
-    else if (auto* standIn = dynamic_cast<VQCStandInAction*>(action))
-        standIn->SetParameters(reference, transition);
+    else if (auto* change = dynamic_cast<VQCChangePageAction*>(action))
+        change->SetWithCode(reference, transition);
     action->Post();
     delete action;
 }

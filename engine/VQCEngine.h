@@ -24,6 +24,7 @@
 
 class VQCActionQueue;
 class VQCAction;
+class VQCDbfKeyTable;
 class VQCInStream;
 class VQCPanelDef;
 class VQCEngineServices;
@@ -65,6 +66,10 @@ public:
     VQCInStream* SeekPageData(std::int32_t reference);
     VQCInStream* GetPageDataStream() const { return m_PageData.get(); }
     std::int32_t GetPageCount() const { return static_cast<std::int32_t>(m_PageOffsets.size()); }
+    // Where the record of `reference` lies in the page data; 0 outside the offset table.
+    std::uint32_t GetPageOffset(std::int32_t reference) const {
+        return reference >= 0 && reference < GetPageCount() ? m_PageOffsets[static_cast<std::size_t>(reference)] : 0;
+    }
     VQCStringBase InternString(const VQCStringBase& string);
 
     // Pages and input.
@@ -174,6 +179,12 @@ public:
     void SetTemplateFlagMode(std::int16_t mode);
     std::int16_t GetTemplateFlagMode() const { return m_TemplateFlagMode; }
 
+    // The page coverage log (only while the coverage switch is on).
+    void OpenCoverageLog();
+    void CloseCoverageLog();
+    void LogPageLoad(std::int32_t reference);
+    void SetPageOffset(const char* name, std::int32_t offset);
+
     VQCTemplateStore* GetTemplateStore() const { return m_TemplateStore.get(); }
     // The popup remap table (256 palette indices), built from the current palette with remap
     // mode 10 on the first request and kept until the engine dies; null when it cannot be made.
@@ -251,6 +262,8 @@ private:
     std::unique_ptr<VQCEngineServices> m_ShellServices;
     std::unique_ptr<VQCMungeArchive> m_Archive;
     win::PRINTDLGA m_PrintDialog{};
+    std::unique_ptr<VQCDbfKeyTable> m_Coverage;
+    std::unique_ptr<VQCDbfKeyTable> m_Offsets;
 };
 
 // The engine made by start-up; its destructor only runs the engine's.
@@ -258,6 +271,10 @@ class VQCTitleEngine : public VQCEngine {
 public:
     ~VQCTitleEngine() override;
 };
+
+// The process-wide switch of the page coverage log; nothing in the program turns it on.
+void SetCoverageLogging(std::int16_t value);
+std::int16_t IsCoverageLogging();
 
 VQCEngine* VQGetEngine();
 void VQSetEngine(VQCEngine* engine);

@@ -29,14 +29,6 @@ constexpr std::uint32_t kMinBindingBytes = 6;
 
 bool IsSlide(std::int32_t code) { return code >= kTransitionSlideDown && code <= kTransitionSlideLeft; }
 
-// Where the new picture lies in a slate of a slide: below or right of the outgoing one for a
-// slide down or right, first otherwise.
-VQCPoint NewContentOffset(std::int32_t code, const VQCRect& r) {
-    if (code == kTransitionSlideDown) return VQCPoint(0, r.GetHeight());
-    if (code == kTransitionSlideRight) return VQCPoint(r.GetWidth(), 0);
-    return VQCPoint(0, 0);
-}
-
 VQCPoint OutgoingOffset(std::int32_t code, const VQCRect& r) {
     if (code == kTransitionSlideUp) return VQCPoint(0, r.GetHeight());
     if (code == kTransitionSlideLeft) return VQCPoint(r.GetWidth(), 0);
@@ -66,6 +58,12 @@ private:
 };
 
 }  // namespace
+
+VQCPoint SlideNewPictureOffset(std::int32_t code, const VQCRect& r) {
+    if (code == kTransitionSlideDown) return VQCPoint(0, r.GetHeight());
+    if (code == kTransitionSlideRight) return VQCPoint(r.GetWidth(), 0);
+    return VQCPoint(0, 0);
+}
 
 VQCGraphic::VQCGraphic() = default;
 
@@ -413,9 +411,10 @@ std::int16_t VQCGraphic::Redraw(VQCPort* surface, const VQCRect* rect, std::int1
                     PlaceSlate(*slate, r.GetTopLeft(), OutgoingOffset(code, r));
                     m_Outgoing->Redraw(slate.get(), &r, 0);
                 }
-                PlaceSlate(*slate, r.GetTopLeft(), NewContentOffset(code, r));
+                PlaceSlate(*slate, r.GetTopLeft(), SlideNewPictureOffset(code, r));
             } else {
-                code = kTransitionNone;
+                // A slide without its double slate is a plain copy; other effects keep their code.
+                if (IsSlide(code)) code = kTransitionNone;
                 PlaceSlate(*slate, r.GetTopLeft(), VQCPoint(0, 0));
             }
         }
@@ -432,24 +431,6 @@ std::int16_t VQCGraphic::Redraw(VQCPort* surface, const VQCRect* rect, std::int1
         DrawContent(surface, r, flag);
     }
     return 1;
-}
-
-std::int16_t VQCGraphic::RunTransition(VQCPort* surface, const VQCRect& rect, VQCOffscreenPort* slate,
-                                       std::int32_t code, std::int16_t) {
-    if (surface == nullptr || slate == nullptr) return 0;
-    const win::HPALETTE previous = surface->SelectPalette(VQGetPalette(), 0);
-    // The new picture lies beside the outgoing one in the slate of a slide.
-    const VQCPoint offset = IsSlide(code) ? NewContentOffset(code, rect) : VQCPoint(0, 0);
-    VQCRect source = rect;
-    source.Offset(offset);
-    std::int16_t result = 0;
-    {
-        VQCSavedState clip(*surface);
-        surface->SetClipRect(rect);
-        result = surface->CopyFrom(slate, &source, &rect, 0);
-    }
-    if (previous != nullptr) surface->SelectPalette(previous, 0);
-    return result;
 }
 
 std::int16_t VQCGraphic::DrawBackground(VQCPort* surface, const VQCRect& rect, std::int16_t) {

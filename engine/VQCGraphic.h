@@ -27,6 +27,10 @@ constexpr std::int32_t kTransitionSlideUp = 7;
 constexpr std::int32_t kTransitionSlideRight = 8;
 constexpr std::int32_t kTransitionSlideLeft = 9;
 
+// Where the new picture lies in the slate of a slide: below or right of the outgoing one for a
+// slide down or right, first otherwise.
+VQCPoint SlideNewPictureOffset(std::int32_t code, const VQCRect& r);
+
 class VQCGraphic : public VQCEventObject {
 public:
     VQCGraphic();
@@ -119,11 +123,16 @@ public:
     std::int16_t ScrollSurface(VQCPort* surface, int dx, int dy, const VQCRect& rect, VQCRect* uncovered);
     void SetDissolveImageWord(std::int16_t word) { m_DissolveWord = word; }
     void SetDissolveImage(VQCOffscreenPort* image) { m_DissolveImage = image; }
+    std::int16_t GetDissolveImageWord() const { return m_DissolveWord; }
 
-    // The slate's way to the surface: clipped to `rect`, in the current palette; the effect of
-    // `code` belongs to the transitions, so every code copies the new picture plainly.
+    // The slate's way to the screen: copies `rect` of the slate to the surface through the
+    // effect of `code`, ending on the whole new picture. `speed` is a duration in ms (0: the
+    // default pacing).
     std::int16_t RunTransition(VQCPort* surface, const VQCRect& rect, VQCOffscreenPort* slate, std::int32_t code,
-                               std::int16_t flag);
+                               std::int32_t speed);
+    // The pixel dissolve from the screen's current image to the slate; while it runs the panel
+    // redraws from its dissolve image.
+    std::int16_t Dissolve(VQCPort* surface, VQCOffscreenPort* slate, const VQCRect& rect);
 
 protected:
     void SetClosingWord() { m_Closing = 1; }

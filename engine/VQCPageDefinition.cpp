@@ -28,6 +28,7 @@ std::int16_t VQCPageDefinition::Load(std::int32_t pageRef) {
     m_PageRef = pageRef;
     if (LoadData() == 0) return 0;
     VQCEngine* engine = VQGetEngine();
+    if (engine != nullptr) engine->LogPageLoad(pageRef);
     VQCTemplateStore* store = engine != nullptr ? engine->GetTemplateStore() : nullptr;
     m_PageType = store != nullptr ? store->GetPageType(m_TemplateId) : VQPg::NULL_PAGE;
     return 1;

@@ -8,19 +8,6 @@
 #include "engine/VQCTypeRegistry.h"
 #include "foundation/VQCInStream.h"
 
-void VQCStandInAction::CopyFrom(const VQCAction& source) {
-    VQCAction::CopyFrom(source);
-    if (const auto* other = dynamic_cast<const VQCStandInAction*>(&source)) {
-        m_PageRef = other->m_PageRef;
-        m_Effect = other->m_Effect;
-    }
-}
-
-void VQCStandInAction::SetParameters(std::int32_t pageRef, std::int32_t effect) {
-    m_PageRef = pageRef;
-    m_Effect = effect;
-}
-
 void VQReportMissingClass(const char* kind, const char* keyword) {
     std::fprintf(stderr, "qz32: the %s \"%s\" is not built yet\n", kind, keyword != nullptr ? keyword : "");
 }

@@ -14,16 +14,7 @@
 // Every action keyword without a class. Its record is its type id only.
 class VQCStandInAction : public VQCAction {
 public:
-    void CopyFrom(const VQCAction& source) override;
     std::int16_t Execute() override { return 1; }
-    // What GoToPage gives a page change: a page reference and a transition code.
-    void SetParameters(std::int32_t pageRef, std::int32_t effect);
-    std::int32_t GetPageRef() const { return m_PageRef; }
-    std::int32_t GetEffect() const { return m_Effect; }
-
-private:
-    std::int32_t m_PageRef = 0;
-    std::int32_t m_Effect = 0;
 };
 
 class VQCStandInDisplayObject : public VQCDisplayObject {

@@ -7,6 +7,7 @@
 
 #include "engine/VQCAction.h"
 #include "engine/VQCBasePage.h"
+#include "engine/VQCChangePageAction.h"
 #include "engine/VQCOpenPageAction.h"
 #include "engine/VQCPageDefinition.h"
 #include "engine/VQCPageStandIns.h"
@@ -47,6 +48,7 @@ T* Make() {
 
 // The engine's own classes, and the stand-ins for the keywords of the libraries above it.
 VQCAction* EngineAction(VQCTypeId type) {
+    if (type == VQAct::CHANGEPAGE) return Make<VQCChangePageAction>();
     if (type == VQAct::OPENPAGE) return Make<VQCOpenPageAction>();
     if (type == VQAct::OpenAsChildOfPrev) return Make<VQCOpenAsChildOfPrevAction>();
     return Make<VQCStandInAction>();

@@ -60,6 +60,13 @@ void VQInstallEngineHooks() {
         VQCTemplateStore* store = engine != nullptr ? engine->GetTemplateStore() : nullptr;
         return store != nullptr ? static_cast<std::uint8_t>(store->GetTransparentIndex()) : 0;
     };
+    VQGetGraphicsHooks().BeginBusy = [] {
+        if (VQCEngine* engine = VQGetEngine()) engine->BeginBusy();
+    };
+    VQGetGraphicsHooks().EndBusy = [] {
+        if (VQCEngine* engine = VQGetEngine()) engine->EndBusy();
+    };
+    VQGetGraphicsHooks().MakeDefaultPalette = [](win::HPALETTE palette) { VQSetPalette(palette, 1); };
     VQSetPictureArchive([] { return Archive(); });
     VQGetMediaHooks().AnimationsFromArchive = [] { return GetMunge() != 0; };
 

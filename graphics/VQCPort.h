@@ -42,6 +42,9 @@ public:
     std::int16_t CopyFrom(VQCPort* source, const VQCRect* sourceRect, const VQCRect* destRect,
                           std::int16_t transparent);
     std::int16_t Scroll(int dx, int dy, const VQCRect& rect, VQCRect* uncoveredOut);
+    // Replaces logical `rect` of this port by the same rectangle of `source` through the effect
+    // of `code` (0-18), ending on the exact new picture; `duration` in ms (0: steps by size).
+    std::int16_t Transition(const VQCRect& rect, VQCPort* source, std::int32_t code, std::int32_t duration);
     std::int16_t SetClipRect(const VQCRect& rect);
 
     VQCRect GetRect() const { return m_State.m_LogicalRect; }

@@ -10,6 +10,11 @@
 struct VQGraphicsHooks {
     // The title's transparent palette index (the key of transparent copies).
     std::function<std::uint8_t()> TransparentIndex;
+    // The engine's busy state around long effects.
+    std::function<void()> BeginBusy;
+    std::function<void()> EndBusy;
+    // Makes the palette the current and the default palette (after an effect that faded it).
+    std::function<void(win::HPALETTE)> MakeDefaultPalette;
 };
 
 VQGraphicsHooks& VQGetGraphicsHooks();

@@ -11,14 +11,9 @@
 #include <vector>
 
 #include "bench/RatioReporter.h"
-#include "foundation/VQFoundationHooks.h"
-#include "graphics/VQCDCPool.h"
+#include "bench/graphics/BenchScreen.h"
 #include "graphics/VQCOffscreenPort.h"
 #include "graphics/VQCWindowPort.h"
-#include "graphics/VQGraphicsHooks.h"
-#include "platform/core/Window.h"
-#include "platform/gdi/Gdi.h"
-#include "platform/host/headless/HeadlessHost.h"
 
 namespace {
 
@@ -27,49 +22,8 @@ constexpr int kHeight = 480;
 constexpr std::size_t kBytes = static_cast<std::size_t>(kWidth) * kHeight;
 constexpr std::uint8_t kKey = 200;
 
-win::LRESULT PlainProc(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
-    return win::DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
-// A headless layer with the engine's set-up: a pool of four DCs, a 256-colour palette realised
-// on a full-screen window, the WinG switch on.
-struct Screen {
-    win::HPALETTE palette = nullptr;
-    win::HWND window = nullptr;
-    Screen() {
-        win::HeadlessHost::Options options;
-        options.closeAtEnd = false;
-        win::SetHost(std::make_unique<win::HeadlessHost>(options));
-        VQSetWinGSwitch(1);
-        VQCDCPool::Init(4);
-        std::vector<std::uint8_t> block(sizeof(win::LOGPALETTE) + 256 * sizeof(win::PALETTEENTRY));
-        auto* lp = reinterpret_cast<win::LOGPALETTE*>(block.data());
-        lp->palVersion = 0x300;
-        lp->palNumEntries = 256;
-        for (int i = 0; i < 256; ++i)
-            lp->palPalEntry[i] = i < 10 || i >= 246
-                                     ? win::PALETTEENTRY{static_cast<win::BYTE>(i), 0, 0, win::PC_EXPLICIT}
-                                     : win::PALETTEENTRY{static_cast<win::BYTE>(i), static_cast<win::BYTE>(i * 37),
-                                                         static_cast<win::BYTE>(255 - i), win::PC_NOCOLLAPSE};
-        palette = win::CreatePalette(lp);
-        VQGetFoundationHooks().CurrentPalette = [this] { return palette; };
-        VQGetGraphicsHooks().TransparentIndex = [] { return kKey; };
-        win::WNDCLASSA wc{};
-        wc.lpfnWndProc = PlainProc;
-        wc.lpszClassName = "PortCopyBench";
-        win::RegisterClassA(&wc);
-        window = win::CreateWindowExA(0, "PortCopyBench", "", win::WS_POPUP | win::WS_VISIBLE, 0, 0, kWidth, kHeight,
-                                      nullptr, nullptr, nullptr, nullptr);
-        win::HDC dc = win::GetDC(window);
-        win::HPALETTE old = win::SelectPalette(dc, palette, win::FALSE);
-        win::RealizePalette(dc);
-        win::SelectPalette(dc, old, win::FALSE);
-        win::ReleaseDC(window, dc);
-    }
-};
-
-Screen& TheScreen() {
-    static Screen screen;
+BenchScreen& TheScreen() {
+    static BenchScreen screen(kWidth, kHeight, kKey);
     return screen;
 }
 
@@ -106,7 +60,7 @@ struct Reference {
 };
 
 void BM_WindowToOffscreen(benchmark::State& state) {
-    Screen& screen = TheScreen();
+    BenchScreen& screen = TheScreen();
     VQCOffscreenPort picture(kWidth, kHeight), capture(kWidth, kHeight);
     FillPicture(picture);
     VQCWindowPort window(screen.window, 0, 0);
@@ -119,7 +73,7 @@ void BM_WindowToOffscreen(benchmark::State& state) {
 BENCHMARK(BM_WindowToOffscreen)->UseManualTime();
 
 void BM_TransparentOntoWindow(benchmark::State& state) {
-    Screen& screen = TheScreen();
+    BenchScreen& screen = TheScreen();
     VQCOffscreenPort picture(kWidth, kHeight);
     FillPicture(picture);
     VQCWindowPort window(screen.window, 0, 0);

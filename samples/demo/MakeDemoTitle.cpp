@@ -1,10 +1,11 @@
 // Generates the demo title into a folder: the title data file, its INI file, its pictures and
 // its animation. The title has a base page with the sound and animation stage (MediaDemo.h) and
 // the counter (CounterDemo.h), a button to the sprite page (SpriteDemo.h), the text page with
-// its tab (TextDemo.h), a popup template and a second page, title-wide bindings and bindings
-// on the pages, all in the records the engine reads. The pictures are drawn in the title's
-// palette, whose file is the second argument; the third is the table of the program's
-// glyph-strip fonts, which the title's paragraph styles use.
+// its tab (TextDemo.h), the page-transition menu and its picture pages (TransitionsDemo.h), a
+// popup template and a second page, title-wide bindings and bindings on the pages, all in the
+// records the engine reads. The pictures are drawn in the title's palette, whose file is the
+// second argument; the third is the table of the program's glyph-strip fonts, which the
+// title's paragraph styles use.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "SpriteDemo.h"
 #include "MediaDemo.h"
 #include "TextDemo.h"
+#include "TransitionsDemo.h"
 #include "tools/titlewriter/Keywords.h"
 #include "tools/titlewriter/PictureWriter.h"
 #include "tools/titlewriter/TitleRecords.h"
@@ -69,7 +71,7 @@ int main(int argc, char** argv) {
     bedroom.pageType = kw::BASE_PAGE;
     bedroom.templateId = 1;
     bedroom.name = title.Str("\\bedroom\\");
-    title.AddPage(bedroom.Bytes());
+    const std::uint32_t bedroomRef = title.AddPage(bedroom.Bytes());
 
     titlewriter::PageRecord map;
     map.pageType = kw::BASE_PAGE;
@@ -103,8 +105,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     store.templates.insert(store.templates.end(), clicks.templates.begin(), clicks.templates.end());
+    // The transitions' menu and pictures; the counter's panel holds the button to them.
+    demo::TransitionPages transitions;
+    if (!demo::AddTransitions(title, store, bedroomRef, dir, palette, transitions)) {
+        std::fprintf(stderr, "cannot write the transitions' pictures into %s\n", dir.c_str());
+        return 1;
+    }
+    std::vector<titlewriter::ObjectRecord> entries = {clicks.entry};
+    entries.insert(entries.end(), transitions.link.begin(), transitions.link.end());
     demo::CounterPanel counter;
-    if (!demo::AddCounter(title, store.globals, dir, palette, counter, {clicks.entry})) {
+    if (!demo::AddCounter(title, store.globals, dir, palette, counter, entries)) {
         std::fprintf(stderr, "cannot write the counter's pictures into %s\n", dir.c_str());
         return 1;
     }
@@ -130,6 +140,7 @@ int main(int argc, char** argv) {
     // First, so that the tab opens before the narration holds the actions behind it.
     store.templates[0].panels.insert(store.templates[0].panels.begin(), text.opener);
     store.templates[0].panelIds.insert(store.templates[0].panelIds.begin(), text.opener.panelId);
+    demo::AddTransitionStyles(context);
     store.WriteTo(title.Definitions());
     context.WriteTo(title.Definitions());
 

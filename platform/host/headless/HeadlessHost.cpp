@@ -125,6 +125,11 @@ bool HeadlessHost::NextIsDue() {
     return Until(m_now, m_resumeAt) <= 0;
 }
 
+std::uint32_t HeadlessHost::NowMs() {
+    if (++m_readsWithoutWait > m_options.busyReadLimit) ++m_now;
+    return m_now;
+}
+
 void HeadlessHost::Poll() {
     const bool busy = ++m_pollsWithoutWait > m_options.busyPollLimit;
     if (busy) ++m_now;
@@ -247,6 +252,7 @@ bool HeadlessHost::EndAfterScript() {
 
 void HeadlessHost::WaitUntil(std::optional<std::uint32_t> deadline) {
     m_pollsWithoutWait = 0;
+    m_readsWithoutWait = 0;
     // Input that is due arrives now and ends the wait, as it would on a real host. The input
     // entry points only queue events, so delivering them here is safe.
     if (RunDue()) return;
@@ -276,6 +282,7 @@ void HeadlessHost::Present(const ScreenFrame& frame) {
         std::copy(row, row + frame.width, m_frame.pixels.begin() + static_cast<std::size_t>(y) * frame.width);
     }
     if (frame.palette) std::copy(frame.palette, frame.palette + 256, m_frame.palette.begin());
+    if (m_presentHook) m_presentHook(m_frame);
 }
 
 namespace {

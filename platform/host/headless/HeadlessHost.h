@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ public:
         // After this many polls in a row without a wait, each further poll lets 1 ms pass, so a
         // program that polls the clock without ever waiting still sees time go by.
         std::uint32_t busyPollLimit = 1000;
+        // The same for clock reads: after this many reads in a row without a wait, each further
+        // read lets 1 ms pass, so a busy wait on the clock ends in virtual time.
+        std::uint32_t busyReadLimit = 1000;
         // After this many boxes in a row that got no scripted answer while no virtual time
         // passed, the program is asking in a loop nobody will answer: further such boxes get the
         // answer that gives up (Cancel, Abort, No, OK; Yes right after an Abort, to the quit
@@ -76,13 +80,15 @@ public:
     void Advance(std::uint32_t ms) { m_now += ms; }
 
     const Frame& LastFrame() const { return m_frame; }
+    // Called with each frame as it is presented (null: none); tests record effects with it.
+    void SetPresentHook(std::function<void(const Frame&)> hook) { m_presentHook = std::move(hook); }
     std::optional<AudioSpec> AudioStarted() const { return m_audio; }
     bool CloseSent() const { return m_closeSent; }
     int QuitsPosted() const { return m_quitsPosted; }
 
     // Host.
     const char* Name() const override { return "headless"; }
-    std::uint32_t NowMs() override { return m_now; }
+    std::uint32_t NowMs() override;
     void Poll() override;
     void WaitUntil(std::optional<std::uint32_t> deadline) override;
     void Present(const ScreenFrame& frame) override;
@@ -120,6 +126,8 @@ private:
     std::uint32_t m_closeAt = 0;
     int m_quitsPosted = 0;
     std::uint32_t m_pollsWithoutWait = 0;
+    std::uint32_t m_readsWithoutWait = 0;
+    std::function<void(const Frame&)> m_presentHook;
     int m_unansweredBoxes = 0;            // in a row, at m_unansweredSince
     std::uint32_t m_unansweredSince = 0;
     bool m_running = false;  // inside Run: input entry points may call back into the host

@@ -6,7 +6,9 @@
 #include "EngineFixture.h"
 
 #include "engine/VQCActionQueue.h"
+#include "engine/VQCChangePageAction.h"
 #include "engine/VQCOpenPageAction.h"
+#include "engine/VQTransitionTable.h"
 #include "engine/VQCPageDefinition.h"
 #include "graphics/VQCDCPool.h"
 #include "platform/core/Clock.h"
@@ -197,6 +199,10 @@ TEST_F(GoToPageTest, ABasePagePostsAChangeAndAnyOtherPageAnOpen) {
     EXPECT_EQ(static_cast<VQCOpenPageAction*>(queued[0])->GetPageRef(), 1);
     EXPECT_EQ(static_cast<VQCOpenPageAction*>(queued[0])->GetOpenEffect(), 10);
     EXPECT_EQ(queued[1]->GetType(), VQAct::CHANGEPAGE);
+    const auto* change = dynamic_cast<VQCChangePageAction*>(queued[1]);
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->GetPageRef(), 0);
+    EXPECT_EQ(change->GetTransition(), TransitionIndexFromCode(19)) << "the code becomes its table index";
     Engine()->BeginBusy();
     Engine()->GoToPage(7, 0);  // no such page: reported, which stops media and ends the busy state
     EXPECT_EQ(Engine()->IsBusy(), 0);

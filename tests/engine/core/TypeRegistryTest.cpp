@@ -6,6 +6,7 @@
 #include "engine/VQCAction.h"
 #include "engine/VQCEventObject.h"
 #include "engine/VQCBasePage.h"
+#include "engine/VQCChangePageAction.h"
 #include "engine/VQCOpenPageAction.h"
 #include "engine/VQCPage.h"
 #include "engine/VQCPageDefinition.h"
@@ -195,7 +196,8 @@ TEST_F(TypeRegistry, TheEngineBuildsItsOwnKeywordsAsTheirClassesAndStandsInForTh
     const Case cases[] = {
         {"OPENPAGE", Is<VQCOpenPageAction>(CreateAction(VQAct::OPENPAGE))},
         {"OpenAsChildOfPrev", Is<VQCOpenAsChildOfPrevAction>(CreateAction(VQAct::OpenAsChildOfPrev))},
-        {"CHANGEPAGE", Is<VQCStandInAction>(CreateAction(VQAct::CHANGEPAGE))},
+        {"CHANGEPAGE", Is<VQCChangePageAction>(CreateAction(VQAct::CHANGEPAGE))},
+        {"Quit", Is<VQCStandInAction>(CreateAction(VQAct::Quit))},
         {"Bitmap", Is<VQCStandInDisplayObject>(VQCTypeRegistry::CreateDisplayObject(VQObj::Bitmap))},
         {"ScrollyPanel", Is<VQCScrollyPanel>(VQCTypeRegistry::CreatePanel(VQPnl::ScrollyPanel))},
         {"TransparentPanel", Is<VQCTransparentPanel>(VQCTypeRegistry::CreatePanel(VQPnl::TransparentPanel))},

@@ -28,6 +28,10 @@ win::IndexedPicture StageOnScreen(const win::IndexedPicture& screen) {
     return qz32test::CropPicture(screen, kClientLeft, kClientTop, kClientLeft + kClientWidth, kClientTop + kStageBottom);
 }
 
+win::IndexedPicture ClientOnScreen(const win::IndexedPicture& screen) {
+    return qz32test::CropPicture(screen, kClientLeft, kClientTop, kClientLeft + kClientWidth, kClientTop + kClientHeight);
+}
+
 win::IndexedPicture CounterOnScreen(const win::IndexedPicture& screen) {
     return qz32test::CropPicture(screen, kClientLeft, kClientTop + kCounterTop, kClientLeft + kClientWidth,
                                  kClientTop + kClientHeight);

@@ -22,6 +22,7 @@ constexpr int kStageBottom = 140;
 constexpr int kCounterTop = 140;
 
 win::IndexedPicture StageOnScreen(const win::IndexedPicture& screen);
+win::IndexedPicture ClientOnScreen(const win::IndexedPicture& screen);
 win::IndexedPicture CounterOnScreen(const win::IndexedPicture& screen);
 
 }  // namespace demotest

@@ -15,6 +15,7 @@
 
 #include "DemoFiles.h"
 #include "samples/demo/MediaDemo.h"
+#include "samples/demo/TransitionsDemo.h"
 #include "support/GoldenPicture.h"
 #include "support/WaveImages.h"
 
@@ -143,6 +144,33 @@ TEST_F(DemoTour, TheTextPageAndItsNoteLookAsTheirGoldens) {
                                                             demotest::kClientLeft + demotest::kClientWidth,
                                                             demotest::kClientTop + demotest::kClientHeight));
     }
+
+// The page transitions: the menu, then a picture page through each entry, each screenshot
+// taken once its change had ended.
+TEST_F(DemoTour, ChangesThroughEveryTransitionToItsPictureAndBack) {
+    win::IndexedPicture menu;
+    ASSERT_TRUE(win::ReadIndexedPng((home / "transitions-menu.png").string(), &menu));
+    qz32test::ExpectGoldenPicture("samples/transitions-menu", demotest::ClientOnScreen(menu));
+    std::vector<win::IndexedPicture> pictures;
+    for (std::size_t i = 0; i < demo::kTransitionEntries.size(); ++i) {
+        win::IndexedPicture shot;
+        ASSERT_TRUE(win::ReadIndexedPng((home / ("transition-" + std::to_string(i) + ".png")).string(), &shot)) << i;
+        pictures.push_back(demotest::ClientOnScreen(shot));
+    }
+    qz32test::ExpectGoldenPicture("samples/transition-picture", pictures[0]);
+    // Above their labels (each page names its entry) the pictures repeat every four entries.
+    auto scene = [&](std::size_t i) {
+        const win::IndexedPicture& p = pictures[i];
+        return std::vector<std::uint8_t>(p.pixels.begin(), p.pixels.begin() + static_cast<std::ptrdiff_t>(p.width * 400));
+    };
+    for (std::size_t i = 4; i < pictures.size(); ++i) EXPECT_EQ(scene(i), scene(i % 4)) << i;
+    EXPECT_NE(scene(0), scene(1));
+    EXPECT_NE(pictures[0].pixels, pictures[4].pixels) << "the labels differ";
+    win::IndexedPicture back;
+    ASSERT_TRUE(win::ReadIndexedPng((home / "transitions-back.png").string(), &back));
+    ASSERT_TRUE(win::ReadIndexedPng((home / "counter.png").string(), &menu));
+    EXPECT_EQ(demotest::CounterOnScreen(back).pixels, demotest::CounterOnScreen(menu).pixels)
+        << "back in the bedroom, the counter shows its count again";
 }
 
 }  // namespace

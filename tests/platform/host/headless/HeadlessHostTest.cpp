@@ -156,6 +156,38 @@ TEST(HeadlessClock, BusyPollingWithoutWaitingLetsTimePass) {
     EXPECT_EQ(host.NowMs(), win::HeadlessHost::kStartMs + 2) << "a wait starts the count again";
 }
 
+TEST(HeadlessClock, ABusyWaitOnTheClockEndsInVirtualTime) {
+    win::HeadlessHost::Options options;
+    options.busyReadLimit = 4;
+    win::HeadlessHost host(options);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(host.NowMs(), win::HeadlessHost::kStartMs);
+    EXPECT_EQ(host.NowMs(), win::HeadlessHost::kStartMs + 1) << "reads past the limit move the clock";
+    host.WaitUntil(win::HeadlessHost::kStartMs + 1);
+    EXPECT_EQ(host.NowMs(), win::HeadlessHost::kStartMs + 1) << "a wait starts the count again";
+
+    win::HeadlessHost standard;
+    const std::uint32_t start = standard.NowMs();
+    std::uint32_t reads = 0;
+    while (standard.NowMs() - start < 500) ASSERT_LT(++reads, 100000u) << "a 500 ms busy wait never ended";
+    EXPECT_EQ(standard.NowMs() - start, 501u);
+}
+
+TEST(HeadlessFrames, APresentHookSeesEveryFrame) {
+    win::HeadlessHost host;
+    std::vector<std::uint8_t> seen;
+    host.SetPresentHook([&](const win::HeadlessHost::Frame& f) { seen.push_back(f.pixels.at(0)); });
+    std::uint8_t pixels[4] = {7, 0, 0, 0};
+    win::ScreenFrame frame;
+    frame.pixels = pixels;
+    frame.width = 2;
+    frame.height = 2;
+    frame.pitch = 2;
+    host.Present(frame);
+    pixels[0] = 9;
+    host.Present(frame);
+    EXPECT_EQ(seen, (std::vector<std::uint8_t>{7, 9}));
+}
+
 TEST(HeadlessFrames, PresentKeepsACopyOfTheLastFrame) {
     win::HeadlessHost host;
     std::uint8_t pixels[2 * 8];
