@@ -144,6 +144,7 @@ TEST_F(DemoTour, TheTextPageAndItsNoteLookAsTheirGoldens) {
                                                             demotest::kClientLeft + demotest::kClientWidth,
                                                             demotest::kClientTop + demotest::kClientHeight));
     }
+}
 
 // The page transitions: the menu, then a picture page through each entry, each screenshot
 // taken once its change had ended.
