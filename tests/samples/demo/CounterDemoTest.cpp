@@ -4,8 +4,8 @@
 #include <sstream>
 #include <string>
 
+#include "DemoEngineTest.h"
 #include "DemoFiles.h"
-#include "EngineFixture.h"
 #include "platform/gdi/Screenshot.h"
 #include "support/GoldenPicture.h"
 #include "engine/VQCDisplayObject.h"
@@ -28,19 +28,8 @@ constexpr std::int32_t kDigit = 301;
 constexpr std::int32_t kButton = 303;
 constexpr std::int32_t kFileProperty = 24;
 
-class CounterDemo : public enginetest::EngineTest {
+class CounterDemo : public demotest::DemoEngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        VQRegisterObjectClasses();
-        VQRegisterSpriteClasses();
-        VQRegisterScreenClasses();
-        VQInstallScriptSystem();
-        // The demo's data path is the program directory.
-        win::VolumeTable::Get().SetVolumes({HomeDrive()}, 'C');
-        VQWriteDataPath("C:\\");
-        demotest::CopyDemoTitle(HomeDir());
-    }
     // Starts the title and lets its opening narration and animation end: until then they hold
     // the actions behind them.
     void Start() {

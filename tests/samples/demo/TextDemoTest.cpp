@@ -3,8 +3,8 @@
 // page of paragraphs, and a click on one of them opens the note.
 #include <string>
 
+#include "DemoEngineTest.h"
 #include "DemoFiles.h"
-#include "EngineFixture.h"
 #include "engine/VQCPage.h"
 #include "engine/VQCPanel.h"
 #include "objects/VQObjectsRegistration.h"
@@ -18,17 +18,10 @@
 
 namespace {
 
-class TextDemo : public enginetest::EngineTest {
+class TextDemo : public demotest::DemoEngineTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        VQRegisterObjectClasses();
-        VQRegisterSpriteClasses();
-        VQRegisterScreenClasses();
-        VQInstallScriptSystem();
-        win::VolumeTable::Get().SetVolumes({HomeDrive()}, 'C');
-        VQWriteDataPath("C:\\");
-        demotest::CopyDemoTitle(HomeDir());
+        DemoEngineTest::SetUp();
         ASSERT_EQ(StartEngine(), 1);
         win::ShowWindow(VQGetMainWindow(), win::SW_SHOWNORMAL);
         win::UpdateWindow(VQGetMainWindow());

@@ -1,0 +1,31 @@
+// An engine test on the generated demo title: the libraries' classes and the script system
+// installed, drive C: the test's folder holding the title, the data path its root.
+#pragma once
+
+#include "DemoFiles.h"
+#include "EngineFixture.h"
+#include "objects/VQObjectsRegistration.h"
+#include "platform/files/Volumes.h"
+#include "screens/VQScreensRegistration.h"
+#include "shell/VQSettings.h"
+#include "sprites/VQScriptSystem.h"
+#include "sprites/VQSpritesRegistration.h"
+
+namespace demotest {
+
+class DemoEngineTest : public enginetest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        VQRegisterObjectClasses();
+        VQRegisterSpriteClasses();
+        VQRegisterScreenClasses();
+        VQInstallScriptSystem();
+        // The demo's data path is the program directory.
+        win::VolumeTable::Get().SetVolumes({HomeDrive()}, 'C');
+        VQWriteDataPath("C:\\");
+        CopyDemoTitle(HomeDir());
+    }
+};
+
+}  // namespace demotest
