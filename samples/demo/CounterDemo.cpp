@@ -138,7 +138,7 @@ bool AddCounter(tw::TitleWriter& title, tw::ScriptGlobalsRecord& globals, const 
     out.definition.x = 0;
     out.definition.y = 140;
     out.definition.width = 640;
-    out.definition.height = 296;  // the strip to the sprite page lies below
+    out.definition.height = 276;  // the strips to the range controls and the sprite page lie below
     return true;
 }
 

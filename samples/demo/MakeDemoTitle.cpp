@@ -15,6 +15,7 @@
 #include "CounterDemo.h"
 #include "SpriteDemo.h"
 #include "MediaDemo.h"
+#include "RangeDemo.h"
 #include "TextDemo.h"
 #include "TransitionsDemo.h"
 #include "tools/titlewriter/Keywords.h"
@@ -129,6 +130,16 @@ int main(int argc, char** argv) {
     store.templates[0].panels.push_back(sprites.strip);
     store.templates[0].panelIds.push_back(sprites.strip.panelId);
     store.templates.push_back(sprites.page);
+    // The range controls' pages, and the strip above the sprites' that opens them.
+    bool pictures = true;
+    const std::uint32_t help = demo::AddRangeControls(title, store, dir, palette, pictures);
+    const titlewriter::PanelDefRecord rangeStrip = demo::RangeEntry(title, help, dir, palette, pictures);
+    if (!pictures) {
+        std::fprintf(stderr, "cannot write the range controls' pictures into %s\n", dir.c_str());
+        return 1;
+    }
+    store.templates[0].panels.push_back(rangeStrip);
+    store.templates[0].panelIds.push_back(rangeStrip.panelId);
     titlewriter::TitleContextRecord context;
     if (!demo::MediaTitleContext(argv[3], context)) {
         std::fprintf(stderr, "cannot read the glyph table %s\n", argv[3]);

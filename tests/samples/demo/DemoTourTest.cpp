@@ -213,4 +213,18 @@ TEST_F(DemoTour, TheClicksRoomLooksAsItsGoldensAtEveryStep) {
     }
 }
 
+// The range controls below the stage: the help text scrolled by its bar's thumb and by the held
+// arrow, then the map scrolled under the locator's frame as it is dragged and after the release.
+TEST_F(DemoTour, TheHelpTextAndTheMapScrollWithTheirRangeControls) {
+    for (const char* shot : {"range-help", "range-dragged", "range-held", "range-map", "range-map-dragged",
+                             "range-map-released"}) {
+        win::IndexedPicture screen;
+        ASSERT_TRUE(win::ReadIndexedPng((home / (std::string(shot) + ".png")).string(), &screen)) << shot;
+        const win::IndexedPicture below = qz32test::CropPicture(
+            screen, demotest::kClientLeft, demotest::kClientTop + demotest::kStageBottom,
+            demotest::kClientLeft + demotest::kClientWidth, demotest::kClientTop + demotest::kClientHeight);
+        qz32test::ExpectGoldenPicture(std::string("samples/") + shot, below);
+    }
+}
+
 }  // namespace
