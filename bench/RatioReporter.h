@@ -63,6 +63,8 @@ public:
             if (run.run_type == Run::RT_Iteration) {
                 const auto ratio = run.counters.find("ratio");
                 if (ratio != run.counters.end()) m_PairRatios[name] = ratio->second.value;
+                const auto best = run.counters.find("best_ns");
+                if (best != run.counters.end()) m_PairBest[name] = best->second.value;
             }
             if (rank == 0 || rank < m_Rank[name]) continue;
             m_Rank[name] = rank;
@@ -84,6 +86,14 @@ public:
         if (r != m_PairRatios.end() && r->second > 0) Print(what, r->second, goal);
     }
 
+    // Prints "what: best b ms" of a benchmark timed with TimeBesideReference, against a bound.
+    void PrintPairBest(const char* what, const std::string& pair, double boundMs) const {
+        const auto b = m_PairBest.find(pair);
+        if (b == m_PairBest.end()) return;
+        const double ms = b->second / 1e6;
+        std::printf("%s: best %.3f ms (goal under %.2f ms: %s)\n", what, ms, boundMs, ms < boundMs ? "met" : "not met");
+    }
+
 private:
     static void Print(const char* what, double ratio, double goal) {
         if (goal > 0)
@@ -96,4 +106,5 @@ private:
     std::map<std::string, double> m_Times;
     std::map<std::string, int> m_Rank;
     std::map<std::string, double> m_PairRatios;
+    std::map<std::string, double> m_PairBest;
 };

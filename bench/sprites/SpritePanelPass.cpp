@@ -10,21 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchEngineHome.h"
 #include "bench/RatioReporter.h"
 #include "engine/VQCEngine.h"
 #include "engine/VQCPage.h"
-#include "engine/VQCScriptScopes.h"
 #include "fuzz/engine/EngineFuzzSetup.h"
-#include "objects/VQObjectsRegistration.h"
 #include "platform/core/Host.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Window.h"
-#include "shell/VQCApplication.h"
-#include "shell/VQSettings.h"
-#include "shell/VQWindowClasses.h"
 #include "sprites/VQCSprite.h"
 #include "sprites/VQCSpritePanel.h"
-#include "sprites/VQScriptSystem.h"
 #include "sprites/VQSpritesRegistration.h"
 #include "tools/titlewriter/Keywords.h"
 #include "tools/titlewriter/ObjectRecords.h"
@@ -42,39 +37,18 @@ constexpr int kSprites = 32;
 constexpr int kSide = 64;
 constexpr win::DWORD kPassMs = 25;
 
-void WriteBmp(const std::string& path, const tw::Picture& picture, const std::vector<tw::Rgb>& palette) {
-    const std::vector<std::uint8_t> bytes = tw::BmpBytes(picture, palette);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) return;
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
-
 // The engine on a title whose start page is the sprite panel.
 class Stage {
 public:
     Stage() : m_Home("bench_sprite_panel") {
-        VQCScriptScopeList::Get();
-        win::Volume c;
-        c.letter = 'C';
-        c.type = 3;
-        c.root = m_Home.Dir();
-        win::VolumeTable::Get().SetVolumes({c}, 'C');
-        VQRegisterObjectClasses();
         VQRegisterSpriteClasses();
-        VQInstallScriptSystem();
-        VQCStartupInfo info{nullptr, nullptr, nullptr};
-        VQRegisterWindowClasses(info);
-        std::filesystem::create_directories(m_Home.Dir() + "/data/stage");
-        VQWriteDataPath("C:\\data");
-        const std::vector<tw::Rgb> palette = tw::ReadPaletteFile(std::string(QZ32_SOURCE_DIR) + "/resources/palette/1907.pal");
         tw::Picture back(kWidth, kHeight);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) back.At(x, y) = static_cast<std::uint8_t>(16 + (x / 40 + y / 40) % 200);
-        WriteBmp(m_Home.Dir() + "/data/stage/back.dib", back, palette);
+        m_Home.WritePicture("stage/back.dib", back);
         tw::Picture ball(kSide, kSide, 255);
         ball.Fill(8, 8, kSide - 8, kSide - 8, 120);
-        WriteBmp(m_Home.Dir() + "/data/stage/ball0001.dib", ball, palette);
+        m_Home.WritePicture("stage/ball0001.dib", ball);
 
         tw::TitleWriter title;
         tw::TemplateStoreRecord store;
@@ -140,7 +114,7 @@ public:
     }
 
 private:
-    EngineFuzzHome m_Home;
+    BenchEngineHome m_Home;
     std::unique_ptr<VQCEngine> m_Engine;
     VQCSpritePanel* m_Panel = nullptr;
     win::HeadlessHost* m_Host = nullptr;
