@@ -2,7 +2,8 @@
 // (fuzz/corpus): display_objects/<name>.bin, each the object's keyword number in one byte, its
 // record after the type and, for edit boxes, key records (the target's two-byte form);
 // sprite_panel/<name>.bin, each the record of a sprite panel;
-// script/<name>.bin, each a scope block and a procedure.
+// script/<name>.bin, each a scope block and a procedure; titledata/changepage_<name>.bin, each
+// a title whose bindings hold page changes.
 #include <cstdio>
 #include <array>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/fuzzseeds/ChangePageFuzzSeeds.h"
 #include "tools/fuzzseeds/DisplayObjectFuzzTitle.h"
 #include "tools/fuzzseeds/ScriptFuzzSeeds.h"
 #include "tools/titlewriter/Keywords.h"
@@ -390,6 +392,10 @@ int main(int argc, char** argv) {
     }
     if (!fuzzseeds::WriteScriptSeeds((std::filesystem::path(argv[1]) / "script").string())) {
         std::fprintf(stderr, "cannot write the script seeds\n");
+        return 1;
+    }
+    if (!fuzzseeds::WriteChangePageSeeds((std::filesystem::path(argv[1]) / "titledata").string())) {
+        std::fprintf(stderr, "cannot write the page-change seeds\n");
         return 1;
     }
     return 0;
