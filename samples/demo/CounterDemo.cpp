@@ -1,12 +1,15 @@
 #include "CounterDemo.h"
 
 #include <array>
+#include <cmath>
 
 #include "DemoHelpers.h"
 #include "tools/titlewriter/Keywords.h"
+#include "tools/titlewriter/MediaActions.h"
 #include "tools/titlewriter/ObjectRecords.h"
 #include "tools/titlewriter/ScriptAssembler.h"
 #include "tools/titlewriter/ScriptRecords.h"
+#include "tools/titlewriter/SoundWriter.h"
 
 namespace demo {
 
@@ -24,6 +27,7 @@ constexpr std::int32_t kDigitId = 301;
 constexpr std::int32_t kButtonId = 302;
 constexpr std::int32_t kHotspotId = 303;
 constexpr std::int32_t kFileProperty = 24;
+constexpr int kSoundRate = 22050;
 
 // A seven-segment digit, 80 x 120.
 tw::Picture Digit(int n, std::uint8_t back, std::uint8_t lit) {
@@ -60,6 +64,17 @@ tw::Picture Button(std::uint8_t face, std::uint8_t light, std::uint8_t shade, st
     return p;
 }
 
+// The button's click, 40 ms: a 1.8 kHz ring that dies away at once over a lower knock.
+std::vector<double> Click() {
+    const double pi = 3.14159265358979323846;
+    std::vector<double> out(kSoundRate * 40 / 1000);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / kSoundRate;
+        out[i] = std::cos(2 * pi * 1800 * t) * std::exp(-t / 0.005) + 0.5 * std::cos(2 * pi * 500 * t) * std::exp(-t / 0.01);
+    }
+    return out;
+}
+
 tw::ScriptExpressionRecord Call(std::int32_t function, std::vector<V> arguments) {
     tw::ScriptExpressionRecord e;
     for (V& v : arguments) e.Push(std::move(v));
@@ -74,13 +89,18 @@ void ShowCount(tw::ScriptAssembler& a) {
     a.Assign(tw::Expr(V::Object(kDigitId, kFileProperty, code::kString)), file);
 }
 
-// On the button's click: count = count + 1, the digit, and the count into the INI file.
-tw::ScriptProcedureRecord OnClick() {
+// On the button's click: count = count + 1, the digit, the count into the INI file, and the
+// click sound.
+tw::ScriptProcedureRecord OnClick(tw::TitleWriter& title) {
     tw::ScriptProcedureRecord p;
     tw::ScriptAssembler a(p);
     a.Assign(tw::Expr(V::Name(kCount)), tw::Binary(V::Name(kCount), code::kAdd, V::Number(1)));
     ShowCount(a);
     a.Evaluate(Call(kWriteIniNumber, {V::String("Demo"), V::String("Count"), V::Name(kCount), V::String("demo.ini")}));
+    tw::WaveFields click;
+    click.name = title.Str(std::string("\\") + kClickSound);  // below the data folder
+    click.blocking = 0;
+    a.Post(tw::WaveAction(kw::PLAYWAVE, click));
     a.Finish();
     return p;
 }
@@ -109,6 +129,7 @@ bool AddCounter(tw::TitleWriter& title, tw::ScriptGlobalsRecord& globals, const 
         if (!WriteFile(dir + "/digit" + std::to_string(n) + ".dib", tw::BmpBytes(Digit(n, black, green), palette)))
             return false;
     if (!WriteFile(dir + "/plus.dib", tw::BmpBytes(Button(grey, white, dark, black), palette))) return false;
+    if (!WriteFile(dir + "/" + kClickSound + ".wav", tw::WavBytes(Click(), kSoundRate))) return false;
 
     globals.globalVariables.push_back(tw::ScriptVariableRecord::Number(kCount, 0));
     globals.functions.push_back(tw::ScriptFunctionRecord::Builtin(
@@ -125,7 +146,7 @@ bool AddCounter(tw::TitleWriter& title, tw::ScriptGlobalsRecord& globals, const 
     tw::HotspotRecord hotspot;
     hotspot.base = Base(kHotspotId, {360, 120, 420, 160}, 2);
     hotspot.base.cursor = title.Str("hand");
-    hotspot.base.bindings = {tw::BindingRecord{kw::on_click, {tw::CommandAction(OnClick())}, {}}};
+    hotspot.base.bindings = {tw::BindingRecord{kw::on_click, {tw::CommandAction(OnClick(title))}, {}}};
     panel.objects.push_back(hotspot.Object());
     panel.objects.insert(panel.objects.end(), more.begin(), more.end());
     panel.bindings = {tw::BindingRecord{kw::on_open, {tw::CommandAction(OnOpen())}, {}}};

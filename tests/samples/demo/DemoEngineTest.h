@@ -1,9 +1,11 @@
-// An engine test on the generated demo title: the libraries' classes and the script system
-// installed, drive C: the test's folder holding the title, the data path its root.
+// An engine test on the generated demo title: the engine's media classes, the libraries'
+// classes and the script system installed, drive C: the test's folder holding the title, the
+// data path its root.
 #pragma once
 
 #include "DemoFiles.h"
 #include "EngineFixture.h"
+#include "engine/VQMediaClasses.h"
 #include "objects/VQObjectsRegistration.h"
 #include "platform/files/Volumes.h"
 #include "screens/VQScreensRegistration.h"
@@ -17,6 +19,7 @@ class DemoEngineTest : public enginetest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        VQRegisterMediaClasses();
         VQRegisterObjectClasses();
         VQRegisterSpriteClasses();
         VQRegisterScreenClasses();

@@ -1,6 +1,7 @@
 // The program itself on the demo title, played once by the headless tour: what it showed (the
 // counter after three clicks, the globe's frames over the landscape) and what it heard (the
-// narration as sox decodes it, the globe's ticks, the drum of the program's own sounds).
+// narration as sox decodes it, the globe's ticks, the drum of the program's own sounds, the
+// counter's clicks).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "DemoFiles.h"
+#include "samples/demo/CounterDemo.h"
 #include "samples/demo/MediaDemo.h"
 #include "samples/demo/TransitionsDemo.h"
 #include "support/GoldenPicture.h"
@@ -24,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kRate = 22050;
+constexpr std::size_t kCounterClicks = 3;  // the tour's clicks on the counter's "+1"
 
 class DemoTour : public testing::Test {
 protected:
@@ -100,8 +103,8 @@ TEST_F(DemoTour, TheGlobeTurnsOnceOverTheLandscapeAfterTheNarration) {
 
 // The tour's sound: the narration whole from the start, equal to sox's decoding of its
 // MS-ADPCM file; the globe's two silent lead-in blocks and its twelve ticks, 100 ms apart;
-// then the drum of the click, equal to the program's own sound.
-TEST_F(DemoTour, HearsTheNarrationWholeThenTheGlobesTicksThenTheDrum) {
+// then the drum of the click, equal to the program's own sound; then the counter's clicks.
+TEST_F(DemoTour, HearsTheNarrationWholeThenTheGlobesTicksThenTheDrumThenTheCountersClicks) {
     const fs::path decoded = home / "narrate16.wav";
     ASSERT_TRUE(qz32test::Sox("'" + (home / "narrate.wav").string() + "' -b 16 -e signed-integer '" + decoded.string() + "'"));
     const std::vector<std::int16_t> narration = qz32test::Samples16(qz32test::ReadHostFile(decoded.string()));
@@ -115,10 +118,23 @@ TEST_F(DemoTour, HearsTheNarrationWholeThenTheGlobesTicksThenTheDrum) {
     ASSERT_GE(left.size(), narration.size());
     EXPECT_TRUE(std::equal(narration.begin(), narration.end(), left.begin())) << "the narration from the start";
 
+    // The counter's three clicks end it: the capture holds only the time a sound plays, so they
+    // follow the drum and each other without the pauses between the tour's clicks.
+    const std::vector<std::int16_t> click =
+        qz32test::Samples16(qz32test::ReadHostFile((home / (std::string(demo::kClickSound) + ".wav")).string()));
+    ASSERT_FALSE(click.empty());
+    const std::size_t clicks = kCounterClicks * click.size();
+    ASSERT_GE(left.size(), narration.size() + clicks);
+    const std::size_t clicksAt = left.size() - clicks;
+    for (std::size_t k = 0; k < kCounterClicks; ++k) {
+        const auto at = static_cast<std::ptrdiff_t>(clicksAt + k * click.size());
+        EXPECT_TRUE(std::equal(click.begin(), click.end(), left.begin() + at)) << "click " << k;
+    }
+
     // Where a sound starts after at least 10 ms of silence.
     std::vector<std::size_t> onsets;
     std::size_t quiet = 0;
-    for (std::size_t i = narration.size(); i < left.size(); ++i) {
+    for (std::size_t i = narration.size(); i < clicksAt; ++i) {
         if (left[i] != 0 && quiet >= kRate / 100) onsets.push_back(i);
         quiet = left[i] == 0 ? quiet + 1 : 0;
     }
@@ -130,7 +146,7 @@ TEST_F(DemoTour, HearsTheNarrationWholeThenTheGlobesTicksThenTheDrum) {
     const std::size_t drumAt = onsets.back();
     // (A tick's sine starts at 0, so its onset is one sample into its block.)
     EXPECT_GE(drumAt + 1, onsets[demo::kGlobeFrames - 1] + block) << "the drum once the globe has stopped";
-    ASSERT_GE(left.size(), drumAt + drum.size());
+    EXPECT_EQ(drumAt + drum.size(), clicksAt) << "the drum whole, then the clicks";
     EXPECT_TRUE(std::equal(drum.begin(), drum.end(), left.begin() + static_cast<std::ptrdiff_t>(drumAt)));
 }
 

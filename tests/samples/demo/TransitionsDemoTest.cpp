@@ -6,18 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "DemoFiles.h"
-#include "EngineFixture.h"
+#include "DemoEngineTest.h"
 #include "samples/demo/TransitionsDemo.h"
 #include "engine/VQCPage.h"
 #include "engine/VQCPageDefinition.h"
 #include "engine/VQTransitionTable.h"
-#include "objects/VQObjectsRegistration.h"
-#include "platform/files/Volumes.h"
-#include "screens/VQScreensRegistration.h"
-#include "shell/VQSettings.h"
-#include "sprites/VQScriptSystem.h"
-#include "sprites/VQSpritesRegistration.h"
 #include "platform/core/Window.h"
 #include "platform/gdi/Screenshot.h"
 #include "support/GoldenPicture.h"
@@ -42,18 +35,10 @@ std::string Centre(const std::array<std::int16_t, 4>& r) {
     return std::to_string((r[0] + r[2]) / 2) + " " + std::to_string((r[1] + r[3]) / 2);
 }
 
-class TransitionsDemo : public enginetest::EngineTest {
+class TransitionsDemo : public demotest::DemoEngineTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        VQRegisterObjectClasses();
-        VQRegisterSpriteClasses();
-        VQRegisterScreenClasses();
-        VQInstallScriptSystem();
-        // The demo's data path is the program directory.
-        win::VolumeTable::Get().SetVolumes({HomeDrive()}, 'C');
-        VQWriteDataPath("C:\\");
-        demotest::CopyDemoTitle(HomeDir());
+        DemoEngineTest::SetUp();
         SetSlideCost(256);
         ASSERT_EQ(StartEngine(), 1);
         win::ShowWindow(VQGetMainWindow(), win::SW_SHOWNORMAL);
