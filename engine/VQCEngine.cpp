@@ -131,6 +131,7 @@ VQCEngine::~VQCEngine() {
     // they go first.
     ClosePages();
     m_PageData.reset();
+    m_PageDataBlock.reset();
     m_StringTable.SetCompiledEntries(nullptr, 0);
     m_PoolEntries.reset();
     m_PoolBlock.reset();

@@ -250,6 +250,7 @@ private:
     std::int16_t m_NoNavSounds = 0;
     std::int16_t m_InputLock = 0;
     std::unique_ptr<VQCInStream> m_PageData;
+    std::unique_ptr<unsigned char[]> m_PageDataBlock;
     std::int32_t m_PageDataSize = 0;  // bytes of page data after D
     win::DWORD m_BusyEndTick = 0;
     win::DWORD m_BusyStartTick = 0;

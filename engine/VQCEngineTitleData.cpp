@@ -129,15 +129,22 @@ std::int16_t VQCEngine::LoadTitleData() {
     m_PageOffsets.assign(m, 0);
     for (std::uint32_t i = 0; i < m; ++i) m_PageOffsets[i] = Be32(table.get() + 4 + 4 * i);
 
-    // 8. The page data stays in the file.
-    VQCloseFile(file);
-    file = win::HFILE_ERROR;
-    m_PageData.reset(new (std::nothrow) VQCInStream(static_cast<std::int32_t>(d), name.GetText()));
-    if (!m_PageData || !m_PageData->IsOpen()) {
-        m_PageData.reset();
+    // 8. The page data, read once: pages are built from it field by field, and a stream over
+    // memory reads and checks its counts without going to the file each time.
+    const std::uint32_t dataSize = static_cast<std::uint32_t>(fileSize - d);
+    std::unique_ptr<unsigned char[]> data(new (std::nothrow) unsigned char[static_cast<std::size_t>(dataSize) + 1]);
+    if (!data) {
+        ErrorBoxOK(kMsgShortOfResources);
         return 0;
     }
-    m_PageDataSize = static_cast<std::int32_t>(fileSize - d);
+    if (dataSize > 0 && VQReadBlock(file, data.get(), dataSize, &readError) != static_cast<std::int32_t>(dataSize))
+        return 0;
+    VQCloseFile(file);
+    file = win::HFILE_ERROR;
+    m_PageData.reset(new (std::nothrow) VQCInStream(data.get(), static_cast<std::int32_t>(dataSize)));
+    if (!m_PageData) return 0;
+    m_PageDataBlock = std::move(data);
+    m_PageDataSize = static_cast<std::int32_t>(dataSize);
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <sstream>
 
+#include "platform/core/HostSettings.h"
 #include "platform/core/Input.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/MessageQueue.h"
@@ -13,6 +14,7 @@
 #include "platform/core/ProcessEnd.h"
 #include "platform/core/Window.h"
 #include "platform/files/Clipboard.h"
+#include "platform/files/Volumes.h"
 #include "platform/gdi/Screenshot.h"
 #include "platform/sound/SoundMixer.h"
 
@@ -253,6 +255,7 @@ bool HeadlessHost::EndAfterScript() {
 void HeadlessHost::WaitUntil(std::optional<std::uint32_t> deadline) {
     m_pollsWithoutWait = 0;
     m_readsWithoutWait = 0;
+    ++m_waits;
     // Input that is due arrives now and ends the wait, as it would on a real host. The input
     // entry points only queue events, so delivering them here is safe.
     if (RunDue()) return;
@@ -336,6 +339,22 @@ int HeadlessHost::ShowMessageBox(const std::string& text, const std::string& cap
 bool HeadlessHost::StartAudio(const AudioSpec& spec) {
     m_audio = spec;
     return true;
+}
+
+HeadlessHost& InstallHeadlessHostAt(const std::string& home) {
+    HostSettings settings;
+    settings.host = "headless";
+    settings.home = home;
+    settings.systemIni = home + "/win.ini";
+    SetHostSettings(settings);
+    HeadlessHost::Options options;
+    options.closeAtEnd = false;
+    options.unansweredBoxLimit = 0;
+    auto host = std::make_unique<HeadlessHost>(options);
+    HeadlessHost& installed = *host;
+    SetHost(std::move(host));
+    VolumeTable::Get().Reload();
+    return installed;
 }
 
 }  // namespace win

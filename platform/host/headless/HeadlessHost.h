@@ -85,6 +85,8 @@ public:
     std::optional<AudioSpec> AudioStarted() const { return m_audio; }
     bool CloseSent() const { return m_closeSent; }
     int QuitsPosted() const { return m_quitsPosted; }
+    // How often the program waited for input or a deadline (a program that spins never does).
+    std::uint64_t Waits() const { return m_waits; }
 
     // Host.
     const char* Name() const override { return "headless"; }
@@ -128,9 +130,16 @@ private:
     std::uint32_t m_pollsWithoutWait = 0;
     std::uint32_t m_readsWithoutWait = 0;
     std::function<void(const Frame&)> m_presentHook;
+    std::uint64_t m_waits = 0;
     int m_unansweredBoxes = 0;            // in a row, at m_unansweredSince
     std::uint32_t m_unansweredSince = 0;
     bool m_running = false;  // inside Run: input entry points may call back into the host
 };
+
+// For programs that drive the layer themselves (benchmarks, fuzz targets): host settings whose
+// program directory is `home` (system profile "win.ini" there), a headless host that never
+// closes the main window and lets every message box give up at once, and the volume table
+// read again. Returns the host, which the layer owns.
+HeadlessHost& InstallHeadlessHostAt(const std::string& home);
 
 }  // namespace win
