@@ -86,8 +86,15 @@ public:
         if (!m_Engine) return;
         m_Held[0].SetFile(VQCStringBase("a"), 0);
         m_Held[1].SetFile(VQCStringBase("b"), 0);
+        // What each page shows at the probe point, which differs between the two pictures.
+        for (std::int32_t page : {1, 0}) {
+            Change(page);
+            m_Seen[page] = OnScreen();
+        }
+        if (m_Seen[0] == m_Seen[1]) m_Engine.reset();
     }
     ~Stage() {
+        for (VQCBitmap& held : m_Held) held.Unrealize();
         VQSetEngine(nullptr);
         m_Engine.reset();
     }
@@ -102,11 +109,30 @@ public:
         return dynamic_cast<VQCBitmap*>(object);
     }
     const VQCBitmap& Held(int n) const { return m_Held[n]; }
+    std::int16_t Change(std::int32_t page) {
+        VQCChangePageAction action;
+        action.SetType(VQAct::CHANGEPAGE);
+        action.Set(page, -1);
+        const std::int16_t result = action.Execute();
+        PumpEngineMessages();
+        return result;
+    }
+    // The screen's pixel at the probe point of the panel.
+    std::uint8_t OnScreen() const {
+        win::POINT pt{100, 100};
+        win::ClientToScreen(VQGetMainWindow(), &pt);
+        const win::IndexedPicture screen = win::CaptureScreen();
+        if (pt.x < 0 || pt.y < 0 || pt.x >= screen.width || pt.y >= screen.height) return 0;
+        return screen.pixels[static_cast<std::size_t>(pt.y) * static_cast<std::size_t>(screen.width) +
+                             static_cast<std::size_t>(pt.x)];
+    }
+    std::uint8_t Seen(std::int32_t page) const { return m_Seen[page]; }
 
 private:
     BenchEngineHome m_Home;
     std::unique_ptr<VQCEngine> m_Engine;
     VQCBitmap m_Held[2];
+    std::uint8_t m_Seen[2] = {0, 0};
 };
 
 Stage& TheStage() {
@@ -126,11 +152,7 @@ void BM_PageChange(benchmark::State& state) {
     TimeBesideReference(
         state,
         [&] {
-            VQCChangePageAction action;
-            action.SetType(VQAct::CHANGEPAGE);
-            action.Set(next, -1);
-            changed += action.Execute();
-            PumpEngineMessages();
+            changed += stage.Change(next);
             const VQCBitmap* shown = stage.Shown();
             if (shown == nullptr || shown->GetEntry() != stage.Held(next).GetEntry()) ++missed;
             next = 1 - next;
@@ -141,6 +163,7 @@ void BM_PageChange(benchmark::State& state) {
         });
     if (changed != static_cast<std::int64_t>(state.iterations())) state.SkipWithError("a change failed");
     else if (missed != 0) state.SkipWithError("a change did not find its picture in the cache");
+    else if (stage.OnScreen() != stage.Seen(1 - next)) state.SkipWithError("the last change is not on the screen");
 }
 BENCHMARK(BM_PageChange)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
