@@ -1,11 +1,14 @@
 #include "engine/VQCEngine.h"
 
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
 
 #include "engine/VQCAction.h"
+#include "engine/VQCDisplayObject.h"
+#include "engine/VQCGraphic.h"
 #include "engine/VQCActionQueue.h"
 #include "engine/VQCEngineShellServices.h"
 #include "engine/VQCChangePageAction.h"
@@ -358,8 +361,19 @@ std::int16_t VQCEngine::IsPanelOpen(const VQCEventObject* panel) {
     return 0;
 }
 
+void VQCEngine::AddHostedObject(VQCDisplayObject* object) {
+    if (object != nullptr && std::find(m_HostedObjects.begin(), m_HostedObjects.end(), object) == m_HostedObjects.end())
+        m_HostedObjects.push_back(object);
+}
+
+void VQCEngine::RemoveHostedObject(const VQCDisplayObject* object) {
+    std::erase(m_HostedObjects, object);
+}
+
 std::int16_t VQCEngine::IsObjectOpen(const VQCEventObject* object) {
     if (object == nullptr) return 0;
+    for (VQCDisplayObject* hosted : m_HostedObjects)
+        if (static_cast<const VQCEventObject*>(hosted) == object) return IsPanelOpen(hosted->GetOwnerPanel());
     for (VQCPage* p = m_OpenPages.First(); p != nullptr; p = m_OpenPages.Next(p)) {
         VQCPageDefinition* def = p->GetPageDefinition();
         if (def == nullptr) continue;

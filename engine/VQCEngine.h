@@ -25,6 +25,7 @@
 class VQCActionQueue;
 class VQCAction;
 class VQCDbfKeyTable;
+class VQCDisplayObject;
 class VQCInStream;
 class VQCPanelDef;
 class VQCEngineServices;
@@ -81,6 +82,10 @@ public:
     std::int16_t IsPageWindowOpen(const VQCEventObject* page) const;
     std::int16_t IsPanelOpen(const VQCEventObject* panel);
     std::int16_t IsObjectOpen(const VQCEventObject* object);
+    // An object placed on a panel without being one of its children (an animation's stage on
+    // another page's panel): open while the host says so and its panel is open.
+    void AddHostedObject(VQCDisplayObject* object);
+    void RemoveHostedObject(const VQCDisplayObject* object);
     VQCPopupList& GetPopupPages() { return m_PopupPages; }
     // Persistent pages a parent set aside instead of closing them with its child pages.
     VQCPageList& GetHeldPages() { return m_HeldPages; }
@@ -240,6 +245,7 @@ private:
     VQCTimerSlot m_Timers[kTimerSlots];
     VQCIdleList m_IdleObjects;
     VQCObject* m_WaveDoneTarget = nullptr;
+    std::vector<VQCDisplayObject*> m_HostedObjects;
     VQCPoint m_LastClickPoint;
     VQCCursorManager m_Cursors;
     VQCTableString m_StringTable;

@@ -58,6 +58,10 @@ public:
     // When the current user leaves, the first remaining user (or none) becomes current.
     void RemoveUser(VQCAction* action);
     VQCAction* GetCurrentUser() const { return m_CurrentUser; }
+    // Makes one of the users the current one; other actions are ignored.
+    void SelectUser(VQCAction* action) {
+        if (IsUser(action) != 0) m_CurrentUser = action;
+    }
     // The current user only, else every user in the order they came.
     std::int16_t NotifyUsersReset();
     std::int16_t NotifyUsersDone();

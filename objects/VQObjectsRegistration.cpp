@@ -5,10 +5,13 @@
 #include "engine/VQCCaret.h"
 #include "engine/VQCTransparentPanel.h"
 #include "engine/VQCTypeRegistry.h"
+#include "objects/VQCAnimControl.h"
+#include "objects/VQCAnimHotspot.h"
 #include "objects/VQCBitmap.h"
 #include "objects/VQCButton.h"
 #include "objects/VQCEditBox.h"
 #include "objects/VQCLocator.h"
+#include "objects/VQCMovieControl.h"
 #include "objects/VQCNonEditBox.h"
 #include "objects/VQCParaText.h"
 #include "objects/VQCStashedBitmap.h"
@@ -26,6 +29,9 @@ VQCDisplayObject* NewWordBox() { return new (std::nothrow) VQCWordBox; }
 VQCDisplayObject* NewEditBox() { return new (std::nothrow) VQCEditBox; }
 VQCDisplayObject* NewStashedBitmap() { return new (std::nothrow) VQCStashedBitmap; }
 VQCDisplayObject* NewNonEditBox() { return new (std::nothrow) VQCNonEditBox; }
+VQCDisplayObject* NewAnimHotspot() { return new (std::nothrow) VQCAnimHotspot; }
+VQCDisplayObject* NewMovieControl() { return new (std::nothrow) VQCMovieControl; }
+VQCDisplayObject* NewAnimControl() { return new (std::nothrow) VQCAnimControl; }
 
 VQCDib PictureOf(VQCDisplayObject* object) {
     auto* bitmap = dynamic_cast<VQCBitmap*>(object);
@@ -44,6 +50,9 @@ void VQRegisterObjectClasses() {
     VQCTypeRegistry::SetDisplayObjectClass(VQObj::EditBox, NewEditBox);
     VQCTypeRegistry::SetDisplayObjectClass(VQObj::StashedBitmap, NewStashedBitmap);
     VQCTypeRegistry::SetDisplayObjectClass(VQObj::NonEditBox, NewNonEditBox);
+    VQCTypeRegistry::SetDisplayObjectClass(VQObj::AnimHotspot, NewAnimHotspot);
+    VQCTypeRegistry::SetDisplayObjectClass(VQObj::MovieControl, NewMovieControl);
+    VQCTypeRegistry::SetDisplayObjectClass(VQObj::AnimControl, NewAnimControl);
     VQSetObjectPictureQuery(PictureOf);
     VQSetCaretLostHandler(VQEditBoxCaretLost);
 }

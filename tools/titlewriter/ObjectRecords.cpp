@@ -37,6 +37,25 @@ ObjectRecord ButtonRecord::Object() const {
     return Make(keyword::Button, base, w, cut);
 }
 
+ObjectRecord AnimHotspotRecord::Object() const {
+    ByteWriter w;
+    w.U32(name).I32(parentPanelId).I16(x).I16(y).I32(playMode).I16(transparent).I16(busy).I32(messageValue);
+    return Make(keyword::AnimHotspot, base, w, cut);
+}
+
+ObjectRecord AnimControlRecord::Object() const {
+    ByteWriter w;
+    w.U32(flags).Rect(rect[0], rect[1], rect[2], rect[3]).Str16(name).U32(cursor).I16(autoPlay).I16(autoRewind);
+    for (std::int16_t v : points) w.I16(v);
+    return Make(keyword::AnimControl, base, w, cut);
+}
+
+ObjectRecord MovieControlRecord::Object() const {
+    ByteWriter w;
+    w.Str16(name).I16(x).I16(y).I32(messageValue).I16(closeAtEnd).I16(clicksIgnored);
+    return Make(keyword::MovieControl, base, w, cut);
+}
+
 void RangeControlRecord::WriteTo(ByteWriter& w) const {
     w.I32(id).Rect(rect[0], rect[1], rect[2], rect[3]).U32(cursor).I16(linkFlag).I32(partnerId);
     w.I32(minimum).I32(maximum).I32(start);

@@ -42,6 +42,53 @@ struct ButtonRecord {
     ObjectRecord Object() const;
 };
 
+// "AnimHotspot": the animation name (string reference), the parent panel id, the position, the
+// play mode (-2 loops), the transparent word, the busy flag and the message value.
+struct AnimHotspotRecord {
+    ObjectBaseRecord base;
+    std::uint32_t name = 0;
+    std::int32_t parentPanelId = 0;
+    std::int16_t x = 0, y = 0;
+    std::int32_t playMode = 0;
+    std::int16_t transparent = 0;
+    std::int16_t busy = 0;
+    std::int32_t messageValue = 0;
+    std::optional<std::size_t> cut;
+
+    ObjectRecord Object() const;
+};
+
+// "AnimControl": flags and rectangle that replace the base block's, the animation name (16-bit
+// length and bytes), the cursor (string reference), autoplay, auto rewind and the play, rewind
+// and meter positions.
+struct AnimControlRecord {
+    ObjectBaseRecord base;
+    std::uint32_t flags = 0;
+    std::array<std::int16_t, 4> rect{};
+    std::string name;
+    std::uint32_t cursor = 0;
+    std::int16_t autoPlay = 0;
+    std::int16_t autoRewind = 0;
+    std::array<std::int16_t, 6> points{};  // play x, y, rewind x, y, meter x, y
+    std::optional<std::size_t> cut;
+
+    ObjectRecord Object() const;
+};
+
+// "MovieControl": the animation name (16-bit length and bytes), the position, the message
+// value, close page at end and clicks ignored.
+struct MovieControlRecord {
+    ObjectBaseRecord base;
+    std::string name;
+    std::int16_t x = 0, y = 0;
+    std::int32_t messageValue = 0;
+    std::int16_t closeAtEnd = 0;
+    std::int16_t clicksIgnored = 0;
+    std::optional<std::size_t> cut;
+
+    ObjectRecord Object() const;
+};
+
 // The record every range control (scroll bar, slider, technical-help text) starts with, in
 // place of the display-object base block.
 struct RangeControlRecord {

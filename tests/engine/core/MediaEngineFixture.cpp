@@ -10,6 +10,7 @@
 #include "platform/core/MessageQueue.h"
 #include "platform/files/Volumes.h"
 #include "shell/VQSettings.h"
+#include "support/MessagePump.h"
 #include "support/WaveImages.h"
 
 namespace enginetest {
@@ -49,20 +50,7 @@ void MediaEngineTest::Start() {
 }
 
 bool MediaEngineTest::Pump(const std::function<bool()>& done, std::uint32_t limitMs) {
-    if (done()) return true;
-    const win::UINT_PTR watchdog = win::SetTimer(nullptr, 0, limitMs, nullptr);
-    bool ok = false;
-    win::MSG msg{};
-    while (win::GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        if (msg.message == win::WM_TIMER && msg.hwnd == nullptr && msg.wParam == watchdog) break;
-        win::DispatchMessageA(&msg);
-        if (done()) {
-            ok = true;
-            break;
-        }
-    }
-    win::KillTimer(nullptr, watchdog);
-    return ok;
+    return qz32test::PumpUntil(done, limitMs);
 }
 
 bool MediaEngineTest::Drain(std::uint32_t limitMs) {
