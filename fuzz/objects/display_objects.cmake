@@ -1,2 +1,2 @@
 # The title's own display-object classes live in screens/; the title is written in-process.
-target_link_libraries(${fuzz_target} PRIVATE screens fuzzseeds)
+target_link_libraries(${fuzz_target} PRIVATE screens fuzzseeds aniwriter)

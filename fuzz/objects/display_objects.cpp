@@ -1,13 +1,14 @@
 // Fuzz target: the first byte names a display-object keyword (one of kTypes; any other number
 // picks one of them), the rest is that object's record after its type. The object is loaded
-// on the scrolling panel of a page the engine shows on the headless host, realized, drawn,
-// pressed, moved over, released and clicked, sent a message, its flash ended, its properties
-// read and written, then unrealized and deleted. A sprite is also started and ticked; scripts
-// run under a statement budget. An edit box is given the focus after it is realized and the
-// bytes after its record as key records (two bytes each: the message and modifier bits of
-// kKeyBits, then the key or character), and drawn. The title has one character style (1, a
-// fixed-width font of the printable characters) and a page snapshot.
+// on the scrolling panel of a page the engine shows on the headless host, realized, opened,
+// drawn, pressed, moved over, released and clicked, sent a message and wave-done records, its
+// flash ended, its properties read and written, then unrealized and deleted. A sprite is also
+// started and ticked; scripts run under a statement budget. An edit box is given the focus after
+// it is realized and the bytes after its record as key records (two bytes each: the message and
+// modifier bits of kKeyBits, then the key or character), and drawn. The title has one character
+// style (1, a fixed-width font of the printable characters) and a page snapshot.
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "engine/VQCPageDefinition.h"
 #include "engine/VQCScriptScopes.h"
 #include "engine/VQCTypeRegistry.h"
+#include "engine/VQMediaClasses.h"
 #include "fuzz/engine/EngineFuzzSetup.h"
 #include "foundation/VQCInStream.h"
 #include "graphics/VQCBitmapFont.h"
@@ -46,6 +48,7 @@
 #include "sprites/VQCSprite.h"
 #include "sprites/VQScriptSystem.h"
 #include "sprites/VQSpritesRegistration.h"
+#include "tools/aniwriter/AniWriter.h"
 #include "tools/fuzzseeds/DisplayObjectFuzzTitle.h"
 
 namespace {
@@ -56,7 +59,9 @@ const VQCTypeId* const kTypes[] = {&VQObj::Bitmap,        &VQObj::Hotspot,      
                                    &VQObj::NoCloseHotspot, &VQObj::NavBarHotspot, &VQObj::ScrollBar,
                                    &VQObj::TechHelp,       &VQObj::Locator,       &VQObj::Sprite,
                                    &VQObj::ClipRect,       &VQObj::WordBox,       &VQObj::EditBox,
-                                   &VQObj::StashedBitmap,  &VQObj::NonEditBox};
+                                   &VQObj::StashedBitmap,  &VQObj::NonEditBox,    &VQObj::AnimHotspot,
+                                   &VQObj::AnimControl,    &VQObj::MovieControl};
+
 
 // A key record's first byte: the message (256, 258, 260 or 0x10C) in the low two bits, then
 // Shift, Ctrl and the previous-interim flag.
@@ -139,6 +144,28 @@ VQCTypeId TypeOf(std::uint8_t number) {
     return *kTypes[number % std::size(kTypes)];
 }
 
+// Three frames of 16 x 12 with 100 ms of sound each, after two lead-in blocks.
+void WriteAnimation(const std::string& path) {
+    aniwriter::AniFile ani;
+    ani.format = aniwriter::PcmFormat(1, 11025, 8);
+    ani.a = 1;
+    ani.b = 2;
+    ani.leadIn.assign(2, std::vector<std::uint8_t>(1103, 0x80));
+    for (int i = 0; i < 3; ++i) {
+        aniwriter::Frame f;
+        f.right = 16;
+        f.bottom = 12;
+        f.pixels.assign(16 * 12, static_cast<std::uint8_t>(40 + 20 * i));
+        f.sound.assign(1103, static_cast<std::uint8_t>(0x80 + i));
+        ani.frames.push_back(f);
+    }
+    const std::vector<std::uint8_t> bytes = ani.Build();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
 class Setup {
 public:
     Setup() : m_Home("fuzz_display_objects"), m_Dir(m_Home.Dir()) {
@@ -151,6 +178,7 @@ public:
         c.root = m_Dir;
         win::VolumeTable::Get().SetVolumes({c}, 'C');
         VQRegisterObjectClasses();
+        VQRegisterMediaClasses();
         VQRegisterScreenClasses();
         VQRegisterSpriteClasses();
         VQInstallScriptSystem();
@@ -166,6 +194,7 @@ public:
             WriteBandedPicture(m_Dir + folder + "up4x4.png", 4, 4);
             WriteBandedPicture(m_Dir + folder + "down4x4.png", 4, 4);
             WriteBandedPicture(m_Dir + folder + "off6x3.png", 6, 3);
+            WriteAnimation(m_Dir + folder + "spin.ani");
             for (const char* frame : {"kite0001.png", "kite0002.png", "kite0003.png"})
                 WriteBandedPicture(m_Dir + folder + frame, 12, 10);
         }
@@ -270,6 +299,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (setup.Title() != nullptr) setup.Title()->Renew();
     object->Realize();
+    object->OnOpen();
     // A sprite runs: started, ticked through its frames and moves, then drawn.
     if (auto* sprite = dynamic_cast<VQCSprite*>(object)) {
         sprite->Enable();
@@ -297,7 +327,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     object->OnClick(VQCPoint(rect.left, rect.top), 1);
     std::int32_t value = 0;
     object->OnMessage(&value);
-    object->OnTimer(VQCMessageRecord{});
+    // Wave-done records, as the engine hands them to its sound-completion target.
+    for (int i = 0; i < 6; ++i) object->OnTimer(VQCMessageRecord{});
     SweepProperties(*object);
     panel->Redraw(nullptr, nullptr, 1);
     Setup::Pump();

@@ -12,9 +12,10 @@
 namespace fuzzseeds {
 
 // The pool's first entries; a string's reference is its index + 1. The pictures "back"
-// (64 x 48), "up4x4", "down4x4" and "off6x3" are made by the fuzz target; "missing" is not.
-inline constexpr std::array<std::string_view, 9> kObjectStrings = {
-    "hand", "Arrow", "back", "up4x4", "down4x4", "off6x3", "missing", "@nosuch", "~back"};
+// (64 x 48), "up4x4", "down4x4" and "off6x3" and the animation "spin" are made by the fuzz
+// target; "missing" is not.
+inline constexpr std::array<std::string_view, 10> kObjectStrings = {
+    "hand", "Arrow", "back", "up4x4", "down4x4", "off6x3", "missing", "@nosuch", "~back", "spin"};
 
 // The reference of one of kObjectStrings; 0 for any other text.
 std::uint32_t ObjectStringRef(std::string_view text);

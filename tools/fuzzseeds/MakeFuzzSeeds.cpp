@@ -259,6 +259,63 @@ titlewriter::EditBoxRecord EditBox(std::int32_t style, std::array<std::int16_t, 
     return box;
 }
 
+titlewriter::AnimHotspotRecord AnimHotspot(const char* name, std::int32_t mode, std::uint32_t flags) {
+    titlewriter::AnimHotspotRecord spot;
+    spot.base = Base(40, {100, 100, 200, 200}, flags);
+    spot.name = ObjectStringRef(name);
+    spot.x = spot.y = 10;
+    spot.playMode = mode;
+    spot.busy = 1;
+    spot.messageValue = 0;  // the target sends 0
+    return spot;
+}
+
+titlewriter::AnimControlRecord AnimControl(const char* name) {
+    titlewriter::AnimControlRecord tv;
+    tv.base = Base(41, {0, 0, 0, 0});
+    tv.rect = {200, 100, 320, 144};
+    tv.name = name;
+    tv.cursor = ObjectStringRef("hand");
+    tv.autoPlay = 1;
+    tv.autoRewind = 1;
+    return tv;
+}
+
+titlewriter::MovieControlRecord MovieControl(const char* name, std::uint32_t flags) {
+    titlewriter::MovieControlRecord movie;
+    movie.base = Base(42, {100, 100, 200, 200}, flags);
+    movie.name = name;
+    movie.x = movie.y = 10;
+    movie.messageValue = 0;
+    return movie;
+}
+
+// The animated hotspot, the animation control and the movie control on the animation "spin"
+// the target writes, and on names without an animation.
+std::vector<std::pair<std::string, ObjectRecord>> AnimationObjectSeeds() {
+    constexpr std::uint32_t kReset = 0x4, kPreload = 0x8, kOnDemand = 0x10, kAutoPlay = 0x20, kAutoRewind = 0x40;
+    std::vector<std::pair<std::string, ObjectRecord>> seeds;
+    seeds.emplace_back("animhotspot", AnimHotspot("spin", 0, kReset | kAutoRewind).Object());
+    seeds.emplace_back("animhotspot_loop", AnimHotspot("spin", -2, kReset | kAutoPlay).Object());
+    seeds.emplace_back("animhotspot_on_demand", AnimHotspot("spin", 0, kReset | kOnDemand).Object());
+    seeds.emplace_back("animhotspot_no_animation", AnimHotspot("missing", 0, kReset).Object());
+    auto spotCut = AnimHotspot("spin", 0, kReset);
+    spotCut.cut = 9;
+    seeds.emplace_back("animhotspot_cut", spotCut.Object());
+    seeds.emplace_back("animcontrol", AnimControl("spin").Object());
+    seeds.emplace_back("animcontrol_no_animation", AnimControl("missing").Object());
+    auto tvCut = AnimControl("spin");
+    tvCut.cut = 12;  // ends inside the name
+    seeds.emplace_back("animcontrol_cut", tvCut.Object());
+    seeds.emplace_back("moviecontrol", MovieControl("spin", kPreload | kAutoPlay | kAutoRewind).Object());
+    seeds.emplace_back("moviecontrol_no_animation", MovieControl("missing", kPreload).Object());
+    auto movieCut = MovieControl("spin", kPreload);
+    movieCut.closeAtEnd = 1;
+    movieCut.cut = 7;
+    seeds.emplace_back("moviecontrol_cut", movieCut.Object());
+    return seeds;
+}
+
 std::vector<Seed> DisplayObjectSeeds() {
     std::vector<Seed> seeds;
     const auto add = [&](std::string name, ObjectRecord object, std::vector<std::uint8_t> keys = {}) {
@@ -356,6 +413,7 @@ std::vector<Seed> DisplayObjectSeeds() {
     add("wordbox", titlewriter::BaseOnlyObject(kw::WordBox, Base(40, {0, 0, 20, 20})));
     add("stashed_bitmap", titlewriter::BaseOnlyObject(kw::StashedBitmap, Base(41, {5, 5, 25, 15})));
     for (auto& [name, sprite] : SpriteSeeds()) add(name, sprite);
+    for (auto& [name, media] : AnimationObjectSeeds()) add(name, media);
     return seeds;
 }
 
