@@ -144,22 +144,9 @@ VQCTypeId TypeOf(std::uint8_t number) {
     return *kTypes[number % std::size(kTypes)];
 }
 
-// Three frames of 16 x 12 with 100 ms of sound each, after two lead-in blocks.
+// Three frames of 16 x 12 with 100 ms of sound each.
 void WriteAnimation(const std::string& path) {
-    aniwriter::AniFile ani;
-    ani.format = aniwriter::PcmFormat(1, 11025, 8);
-    ani.a = 1;
-    ani.b = 2;
-    ani.leadIn.assign(2, std::vector<std::uint8_t>(1103, 0x80));
-    for (int i = 0; i < 3; ++i) {
-        aniwriter::Frame f;
-        f.right = 16;
-        f.bottom = 12;
-        f.pixels.assign(16 * 12, static_cast<std::uint8_t>(40 + 20 * i));
-        f.sound.assign(1103, static_cast<std::uint8_t>(0x80 + i));
-        ani.frames.push_back(f);
-    }
-    const std::vector<std::uint8_t> bytes = ani.Build();
+    const std::vector<std::uint8_t> bytes = aniwriter::FlatAnimation(3, 0, 0, 16, 12).Build();
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return;
     std::fwrite(bytes.data(), 1, bytes.size(), file);

@@ -113,4 +113,24 @@ std::vector<std::uint8_t> AniFile::Build() const {
     return out;
 }
 
+AniFile FlatAnimation(int frames, int left, int top, int width, int height) {
+    constexpr std::size_t kBlock = 1103;  // 100 ms
+    AniFile ani;
+    ani.format = PcmFormat(1, 11025, 8);
+    ani.a = 1;
+    ani.b = 2;
+    ani.leadIn.assign(2, std::vector<std::uint8_t>(kBlock, 0x80));
+    for (int i = 0; i < frames; ++i) {
+        Frame f;
+        f.left = static_cast<std::int16_t>(left);
+        f.top = static_cast<std::int16_t>(top);
+        f.right = static_cast<std::int16_t>(left + width);
+        f.bottom = static_cast<std::int16_t>(top + height);
+        f.pixels.assign(static_cast<std::size_t>(width * height), static_cast<std::uint8_t>(40 + 20 * i));
+        f.sound.assign(kBlock, static_cast<std::uint8_t>(0x80 + i));
+        ani.frames.push_back(f);
+    }
+    return ani;
+}
+
 }  // namespace aniwriter

@@ -39,6 +39,10 @@ std::vector<std::uint8_t> EncodeImage(const std::uint8_t* pixels, int width, int
 // The run-length code of a byte string.
 std::vector<std::uint8_t> EncodeRun(const std::uint8_t* bytes, std::size_t count);
 
+// `frames` frames of w x h at (left, top), frame i filled with index 40 + 20 i, each with 100 ms
+// of 8-bit 11025 Hz mono sound, after two lead-in blocks (so that a pause can resume).
+AniFile FlatAnimation(int frames, int left, int top, int width, int height);
+
 // WAVEFORMATEX bytes of a PCM format (18 bytes, cbSize 0).
 std::vector<std::uint8_t> PcmFormat(int channels, std::uint32_t rate, int bits);
 

@@ -37,23 +37,7 @@ void MediaObjectTest::TearDown() {
 }
 
 void MediaObjectTest::WriteAnimation(const std::string& name, int frames) {
-    aniwriter::AniFile ani;
-    ani.format = aniwriter::PcmFormat(1, 11025, 8);
-    // Two lead-in blocks: the sound queue keeps blocks in hand, so a pause can resume.
-    ani.a = 1;
-    ani.b = 2;
-    ani.leadIn.assign(2, std::vector<std::uint8_t>(1103, 0x80));
-    for (int i = 0; i < frames; ++i) {
-        aniwriter::Frame f;
-        f.left = 4;
-        f.top = 2;
-        f.right = 20;
-        f.bottom = 14;
-        f.pixels.assign(16 * 12, static_cast<std::uint8_t>(40 + 20 * i));
-        f.sound.assign(1103, static_cast<std::uint8_t>(0x80 + i));
-        ani.frames.push_back(f);
-    }
-    const std::vector<std::uint8_t> bytes = ani.Build();
+    const std::vector<std::uint8_t> bytes = aniwriter::FlatAnimation(frames, 4, 2, 16, 12).Build();
     WriteHomeFile("data/room/" + name + ".ani", std::string(bytes.begin(), bytes.end()));
 }
 
