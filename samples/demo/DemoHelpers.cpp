@@ -3,6 +3,10 @@
 #include <climits>
 #include <fstream>
 
+#include "tools/titlewriter/ByteWriter.h"
+#include "tools/titlewriter/Keywords.h"
+#include "tools/titlewriter/ObjectRecords.h"
+
 namespace demo {
 
 std::uint8_t Nearest(const std::vector<titlewriter::Rgb>& palette, titlewriter::Rgb want, int avoid) {
@@ -26,6 +30,22 @@ titlewriter::ObjectBaseRecord Base(std::int32_t id, std::array<std::int16_t, 4> 
     base.rect = rect;
     base.zOrder = zOrder;
     return base;
+}
+
+titlewriter::ActionRecord ChangePage(std::uint32_t page, std::int32_t transition) {
+    titlewriter::ByteWriter w;
+    w.I32(static_cast<std::int32_t>(page)).I32(transition);
+    return titlewriter::ActionRecord{titlewriter::keyword::CHANGEPAGE, w.Take()};
+}
+
+std::vector<titlewriter::ObjectRecord> Sign(titlewriter::TitleWriter& title, std::int32_t firstId,
+                                            std::array<std::int16_t, 4> rect, const std::string& picture,
+                                            const titlewriter::ActionRecord& action) {
+    titlewriter::HotspotRecord hotspot;
+    hotspot.base = Base(firstId + 1, rect, 2);
+    hotspot.base.cursor = title.Str("hand");
+    hotspot.base.bindings = {titlewriter::BindingRecord{titlewriter::keyword::on_click, {action}, {}}};
+    return {titlewriter::BitmapObject(Base(firstId, rect, 1), title.Str(picture)), hotspot.Object()};
 }
 
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {

@@ -1,5 +1,5 @@
-// Helpers of the demo title's generator: palette lookups, object base blocks and files written
-// whole.
+// Helpers of the demo title's generator: palette lookups, object base blocks, page changes and
+// signs, and files written whole.
 #pragma once
 
 #include <array>
@@ -9,6 +9,7 @@
 
 #include "tools/titlewriter/PictureWriter.h"
 #include "tools/titlewriter/TitleRecords.h"
+#include "tools/titlewriter/TitleWriter.h"
 
 namespace demo {
 
@@ -17,6 +18,15 @@ std::uint8_t Nearest(const std::vector<titlewriter::Rgb>& palette, titlewriter::
 
 // The base block of a display object: its id, rectangle (left, top, right, bottom) and z order.
 titlewriter::ObjectBaseRecord Base(std::int32_t id, std::array<std::int16_t, 4> rect, std::int32_t zOrder);
+
+// A CHANGEPAGE action to `page` through `transition`.
+titlewriter::ActionRecord ChangePage(std::uint32_t page, std::int32_t transition);
+
+// A sign: a picture (ids `firstId` and `firstId` + 1) and over it a hotspot with the hand cursor
+// whose click runs `action`.
+std::vector<titlewriter::ObjectRecord> Sign(titlewriter::TitleWriter& title, std::int32_t firstId,
+                                            std::array<std::int16_t, 4> rect, const std::string& picture,
+                                            const titlewriter::ActionRecord& action);
 
 // Writes `bytes` as the file `path`; false when it cannot be written whole.
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);

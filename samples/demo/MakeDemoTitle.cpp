@@ -1,11 +1,11 @@
 // Generates the demo title into a folder: the title data file, its INI file, its pictures and
 // its animation. The title has a base page with the sound and animation stage (MediaDemo.h) and
-// the counter (CounterDemo.h), a button to the sprite page (SpriteDemo.h), the text page with
-// its tab (TextDemo.h), the page-transition menu and its picture pages (TransitionsDemo.h), a
-// popup template and a second page, title-wide bindings and bindings on the pages, all in the
-// records the engine reads. The pictures are drawn in the title's palette, whose file is the
-// second argument; the third is the table of the program's glyph-strip fonts, which the
-// title's paragraph styles use.
+// the counter (CounterDemo.h), a button to the sprite page (SpriteDemo.h), whose sign leads to
+// the world map and the pages over it (PagesDemo.h), the text page with its tab (TextDemo.h),
+// the page-transition menu and its picture pages (TransitionsDemo.h), a popup template and a
+// second page, title-wide bindings and bindings on the pages, all in the records the engine
+// reads. The pictures are drawn in the title's palette, whose file is the second argument; the
+// third is the table of the program's glyph-strip fonts, which the title's paragraph styles use.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -15,6 +15,7 @@
 #include "CounterDemo.h"
 #include "SpriteDemo.h"
 #include "MediaDemo.h"
+#include "PagesDemo.h"
 #include "RangeDemo.h"
 #include "TextDemo.h"
 #include "TransitionsDemo.h"
@@ -121,9 +122,15 @@ int main(int argc, char** argv) {
     }
     store.templates[0].panels.push_back(counter.definition);
     store.templates[0].panelIds.push_back(counter.definition.panelId);
+    // The world map and the pages over it, reached by a sign on the sprite page.
+    demo::PagesPart pages;
+    if (!demo::AddPagesPart(title, store, bedroomRef, dir, palette, pages)) {
+        std::fprintf(stderr, "cannot write the pages' pictures into %s\n", dir.c_str());
+        return 1;
+    }
     // The sprite page, its template and the strip along the rooms' bottom edge that opens it.
     demo::SpriteRoom sprites;
-    if (!demo::AddSpriteRoom(title, store.globals, dir, palette, 3, sprites)) {
+    if (!demo::AddSpriteRoom(title, store.globals, dir, palette, 3, pages.sign, sprites)) {
         std::fprintf(stderr, "cannot write the sprites' pictures into %s\n", dir.c_str());
         return 1;
     }

@@ -134,7 +134,8 @@ std::string FrameName(const char* base, int frame) { return std::string(base) + 
 }  // namespace
 
 bool AddSpriteRoom(tw::TitleWriter& title, tw::ScriptGlobalsRecord& globals, const std::string& dir,
-                   const std::vector<tw::Rgb>& palette, std::uint32_t templateId, SpriteRoom& out) {
+                   const std::vector<tw::Rgb>& palette, std::uint32_t templateId,
+                   const std::vector<tw::ObjectRecord>& signs, SpriteRoom& out) {
     const std::string folder = dir + "/sprites";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -182,6 +183,7 @@ bool AddSpriteRoom(tw::TitleWriter& title, tw::ScriptGlobalsRecord& globals, con
     blue.speedX = -150;
     blue.speedY = 110;
     panel.objects.push_back(blue.Object());
+    panel.objects.insert(panel.objects.end(), signs.begin(), signs.end());
 
     tw::PageRecord page;
     page.pageType = kw::POPUP_PAGE;

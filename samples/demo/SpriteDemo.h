@@ -24,8 +24,10 @@ struct SpriteRoom {
 
 // Appends the sprite page and the records of both panels to the page data, adds the page's
 // template (id `templateId`) and the globals the scripts count in, and writes the pictures
-// below `dir` in the title's palette; false when a picture cannot be written.
+// below `dir` in the title's palette; false when a picture cannot be written. The sprite
+// panel also holds `signs`, the other parts' ways in.
 bool AddSpriteRoom(titlewriter::TitleWriter& title, titlewriter::ScriptGlobalsRecord& globals, const std::string& dir,
-                   const std::vector<titlewriter::Rgb>& palette, std::uint32_t templateId, SpriteRoom& out);
+                   const std::vector<titlewriter::Rgb>& palette, std::uint32_t templateId,
+                   const std::vector<titlewriter::ObjectRecord>& signs, SpriteRoom& out);
 
 }  // namespace demo

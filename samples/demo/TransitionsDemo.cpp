@@ -4,7 +4,6 @@
 #include <system_error>
 
 #include "DemoHelpers.h"
-#include "tools/titlewriter/ByteWriter.h"
 #include "tools/titlewriter/Keywords.h"
 #include "tools/titlewriter/ObjectRecords.h"
 
@@ -22,12 +21,6 @@ constexpr std::int32_t kHeadingStyle = 20, kEntryStyle = 21;
 constexpr std::int32_t kHeadingChars = 20, kEntryChars = 21;
 constexpr int kPictures = 4;
 constexpr std::int32_t kNoTransition = 0, kDissolve = 2;
-
-tw::ActionRecord ChangePage(std::uint32_t page, std::int32_t transition) {
-    tw::ByteWriter w;
-    w.I32(static_cast<std::int32_t>(page)).I32(transition);
-    return tw::ActionRecord{kw::CHANGEPAGE, w.Take()};
-}
 
 
 // A paragraph and, over it, a hotspot whose click changes page.
@@ -142,13 +135,7 @@ bool AddTransitions(tw::TitleWriter& title, tw::TemplateStoreRecord& store, std:
 
     // The rooms lead to the menu from an arrow button of the counter's panel.
     if (!WriteFile(dir + "/tomenu.dib", tw::BmpBytes(ArrowButton(palette), palette))) return false;
-    std::int32_t lid = kLinkIds;
-    out.link.push_back(tw::BitmapObject(Base(lid++, kToMenuInPanel, 1), title.Str("tomenu")));
-    tw::HotspotRecord hotspot;
-    hotspot.base = Base(lid++, kToMenuInPanel, 2);
-    hotspot.base.cursor = title.Str("hand");
-    hotspot.base.bindings = {tw::BindingRecord{kw::on_click, {ChangePage(menuRef, kDissolve)}, {}}};
-    out.link.push_back(hotspot.Object());
+    out.link = Sign(title, kLinkIds, kToMenuInPanel, "tomenu", ChangePage(menuRef, kDissolve));
     out.menu = menuRef;
     return true;
 }

@@ -17,7 +17,7 @@ void CopyDemoTitle(const fs::path& to) {
         }
         if (!it->is_regular_file()) continue;
         const std::string ext = it->path().extension().string();
-        if (ext != ".dib" && ext != ".wav" && ext != ".ani" && it->path().filename() != "qz32.png") continue;
+        if (ext != ".dib" && ext != ".png" && ext != ".wav" && ext != ".ani") continue;
         const fs::path target = to / fs::relative(it->path(), demo);
         fs::create_directories(target.parent_path());
         fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing);

@@ -218,6 +218,18 @@ TEST_F(DemoTour, TheDraggedBallStaysInsideTheFenceAndTheThrowCarriesItOn) {
     EXPECT_GT(FirstColumnOf(thrown, kRow, red), 480) << "thrown on from where it was let go";
 }
 
+// The world map with the pages over it: the frame shows the map through its panes, the note
+// its caption bar, close box and shadow, the viewer the map magnified where it lies; dragged,
+// the viewer shows the land below it there and the map shows again where it was; the close box
+// closes the note; a release on a pane reaches the map, which closes the frame and the viewer.
+TEST_F(DemoTour, TheMapsPagesOpenTheViewerMagnifiesWhereItIsDraggedAndThePagesClose) {
+    for (const char* shot : {"pages-start", "pages-dragged", "pages-closed", "pages-map"}) {
+        win::IndexedPicture screen;
+        ASSERT_TRUE(win::ReadIndexedPng((home / (std::string(shot) + ".png")).string(), &screen)) << shot;
+        qz32test::ExpectGoldenPicture(std::string("samples/") + shot, demotest::ClientOnScreen(screen));
+    }
+}
+
 // The room's window flashes while its chime plays; the door sign shows its down picture while
 // pressed over it, its up picture once the mouse leaves, and opens the hall when let go there.
 TEST_F(DemoTour, TheClicksRoomLooksAsItsGoldensAtEveryStep) {
