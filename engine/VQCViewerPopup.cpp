@@ -85,7 +85,19 @@ std::int16_t VQCViewerPopup::LinkPanels() {
     return 1;
 }
 
+bool VQCViewerPopup::MapPanelLinked() const {
+    VQCPage* parent = GetParentPage();
+    VQCPageDefinition* definition = parent != nullptr ? parent->GetPageDefinition() : nullptr;
+    if (definition == nullptr || m_MapPanel == nullptr) return false;
+    VQCPanelList& panels = definition->GetPanels();
+    for (VQCPanel* p = panels.First(); p != nullptr; p = panels.Next(p))
+        if (p == m_MapPanel) return true;
+    return false;
+}
+
 std::int16_t VQCViewerPopup::UpdateView() {
+    // A map panel that went with a page change is forgotten: the view stays where it is.
+    if (!MapPanelLinked()) m_MapPanel = nullptr;
     if (m_ViewPanel == nullptr || m_MapPanel == nullptr || GetHwnd() == nullptr || m_MapWidth <= 0 ||
         m_MapHeight <= 0)
         return 0;

@@ -43,6 +43,9 @@ public:
 
 private:
     std::int16_t LinkPanels();
+    // Whether the linked map panel is still a panel of the parent page (a page change may have
+    // replaced it).
+    bool MapPanelLinked() const;
     bool InDragRect(const VQCPoint& clientPoint) const;
     void SetCursorByPosition(const VQCPoint& clientPoint);
     // The offset that keeps the moved window within `bounds`; false when the moved window

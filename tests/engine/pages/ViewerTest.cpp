@@ -130,6 +130,26 @@ TEST_F(Viewer, APressWhileAnotherPageLiesAboveStartsNoDrag) {
     EXPECT_EQ(viewer->IsDragging(), 0);
 }
 
+// A page change may replace the map's panel while a persistent viewer stays open (set aside
+// by the panel that goes): the viewer forgets the panel, and a drag still moves the window but
+// no longer scrolls the view.
+TEST_F(Viewer, AMapPanelThatGoesIsForgottenAndTheDragNoLongerScrollsTheView) {
+    Pages();
+    ASSERT_EQ(Start(), 1);
+    VQCViewerPopup* viewer = OpenViewer();
+    ASSERT_NE(viewer, nullptr);
+    viewer->SetPersistent();
+    VQCPanelList& panels = Engine()->GetFirstOpenPage()->GetPageDefinition()->GetPanels();
+    ASSERT_EQ(panels.First(), viewer->GetMapPanel());
+    panels.Remove(panels.First());
+    const VQCPoint scroll = viewer->GetViewPanel()->GetScrollPos();
+    const VQCRect before = WindowRect(viewer);
+    Drag(viewer, VQCPoint(50, 50), VQCPoint(5, 0));
+    EXPECT_EQ(WindowRect(viewer).left, before.left + 5);
+    EXPECT_EQ(viewer->GetMapPanel(), nullptr);
+    EXPECT_EQ(viewer->GetViewPanel()->GetScrollPos(), scroll);
+}
+
 TEST_F(Viewer, AViewerWithoutItsPanelsOrWithAnEmptyMapDoesNotOpen) {
     struct Case {
         const char* name;
