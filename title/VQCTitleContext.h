@@ -76,6 +76,17 @@ public:
         m_SoundName2 = name;
         return 1;
     }
+    // The go-to state: the open sound the GoTo action hands to the next page's Display panels.
+    std::int16_t SetGoToName(const char* name) {
+        m_GoToName = name;
+        return 1;
+    }
+    const VQCStringObj& GetGoToName() const { return m_GoToName; }
+    std::int16_t SetGoToFlag(std::int16_t flag) {
+        m_GoToFlag = flag;
+        return 1;
+    }
+    std::int16_t GetGoToFlag() const { return m_GoToFlag; }
 
 private:
     struct DrawnStrips {
@@ -108,6 +119,8 @@ private:
     std::int32_t m_OptionsReturnPage = 0;
     VQCStringObj m_SoundName1;
     VQCStringObj m_SoundName2;
+    VQCStringObj m_GoToName;
+    std::int16_t m_GoToFlag = 0;
     std::array<std::unique_ptr<VQCShapeMask>, 4> m_EdgeMasks;
     VQCPostcardCatalogue m_PostcardCatalogue;
     VQCStickerCatalogue m_StickerCatalogue;

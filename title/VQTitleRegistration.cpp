@@ -3,10 +3,15 @@
 #include <new>
 
 #include "engine/VQCTypeRegistry.h"
+#include "title/VQCDisplayPanel.h"
 #include "title/VQCTitlePageDef.h"
 
 namespace {
 VQCPageDefinition* NewTitlePageDef() { return new (std::nothrow) VQCTitlePageDef; }
+VQCPanel* NewDisplayPanel() { return new (std::nothrow) VQCDisplayPanel; }
 }  // namespace
 
-void VQRegisterTitleClasses() { VQCTypeRegistry::SetPageDefinitionClass(NewTitlePageDef); }
+void VQRegisterTitleClasses() {
+    VQCTypeRegistry::SetPageDefinitionClass(NewTitlePageDef);
+    VQCTypeRegistry::SetPanelClass(VQPnl::Display, NewDisplayPanel);
+}

@@ -121,6 +121,13 @@ std::vector<std::uint8_t> PanelRecord::Bytes() const {
     return w.Take();
 }
 
+std::vector<std::uint8_t> DisplayPanelRecord::Bytes() const {
+    ByteWriter w;
+    w.Bytes(panel.Bytes()).U32(textCountOverride.value_or(static_cast<std::uint32_t>(text.size())));
+    w.Bytes(text.data(), text.size());
+    return w.Take();
+}
+
 std::vector<std::uint8_t> PanelDataRecord(std::int16_t panelType, const PanelRecord& panel) {
     ByteWriter w;
     w.I16(panelType).Bytes(panel.Bytes());

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -167,6 +168,17 @@ struct PanelRecord {
     std::vector<std::uint8_t> Bytes() const;
 };
 
+// The record of a "Display" panel (and of a "NavPanel"): the panel's record, then a u32 byte
+// count and the panel's text. A sprite panel's and a "TransSpritePanel"'s record is the
+// PanelRecord alone.
+struct DisplayPanelRecord {
+    PanelRecord panel;
+    std::string text;
+    std::optional<std::uint32_t> textCountOverride;
+
+    std::vector<std::uint8_t> Bytes() const;
+};
+
 // A panel data record of the page data, which a template's panel definition names: the panel
 // type, then the panel's record.
 std::vector<std::uint8_t> PanelDataRecord(std::int16_t panelType, const PanelRecord& panel);
@@ -184,6 +196,7 @@ struct PageRecord {
     std::vector<BindingRecord> bindings;
     // Appends a panel of `type` with its record.
     void AddPanel(std::int16_t type, const PanelRecord& panel) { panels.emplace_back(type, panel.Bytes()); }
+    void AddPanel(std::int16_t type, const DisplayPanelRecord& panel) { panels.emplace_back(type, panel.Bytes()); }
     std::vector<std::uint8_t> extension;
 
     std::vector<std::uint8_t> Bytes() const;

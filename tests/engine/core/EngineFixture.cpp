@@ -135,12 +135,16 @@ void EngineTest::WriteTitleBytes(const std::vector<std::uint8_t>& bytes) {
 }
 
 std::int16_t EngineTest::StartEngine(std::int32_t startIndex) {
+    m_Context = new ProbeContext;
+    return StartEngineWith(m_Context, startIndex);
+}
+
+std::int16_t EngineTest::StartEngineWith(VQCTitleServices* context, std::int32_t startIndex) {
     m_Engine = new VQCTitleEngine;
     VQSetEngine(m_Engine);
     m_Engine->SetCompiledData(1);
     m_Engine->SetStartIndex(startIndex);
-    m_Context = new ProbeContext;
-    m_Engine->SetTitleContext(m_Context);
+    m_Engine->SetTitleContext(context);
     return m_Engine->Start();
 }
 

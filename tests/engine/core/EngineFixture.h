@@ -70,6 +70,8 @@ protected:
     void WriteTitleBytes(const std::vector<std::uint8_t>& bytes);
     // Makes the engine (compiled data, this context) and starts it.
     std::int16_t StartEngine(std::int32_t startIndex = 1);
+    // The same with another title context, which the engine owns from then on.
+    std::int16_t StartEngineWith(VQCTitleServices* context, std::int32_t startIndex = 1);
     VQCEngine* Engine() { return m_Engine; }
     ProbeContext* Context() { return m_Context; }
     // Actions waiting in the queue, bottom sub-queue first.

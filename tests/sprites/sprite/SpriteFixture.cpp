@@ -102,13 +102,8 @@ std::int16_t SpriteTest::StartRoom(const std::vector<tw::ObjectRecord>& objects)
     AddPage(1, kw::BASE_PAGE, "room", {{kw::SpritePanel, panel}});
     m_Store.WriteTo(m_Title.Definitions());
     WriteTitle(m_Title);
-    m_Engine = new VQCTitleEngine;
-    VQSetEngine(m_Engine);
-    m_Engine->SetCompiledData(1);
-    m_Engine->SetStartIndex(1);
-    m_Engine->SetTitleContext(m_Library);
     m_LibraryGiven = true;
-    if (m_Engine->Start() == 0) return 0;
+    if (StartEngineWith(m_Library) == 0) return 0;
     win::ShowWindow(VQGetMainWindow(), win::SW_SHOWNORMAL);
     win::UpdateWindow(VQGetMainWindow());
     Pump();
