@@ -51,14 +51,17 @@ std::int16_t VQCAction::Enqueue(std::int16_t copy) {
 
 std::int16_t VQCAction::Post() {
     if (IsActionTypeDisabled(m_Type) != 0) return 1;
-    VQCAction* clone = CloneAction(*this);
-    if (clone == nullptr) return 0;
-    clone->CopyListeners(*this);
-    clone->SetOwnedByQueue(1);
+    // Without a queue nobody would own the clone: it is deleted then.
+    return QueueFreshCopy(CloneAction(*this));
+}
+
+std::int16_t VQCAction::QueueFreshCopy(VQCAction* copy) {
+    if (copy == nullptr) return 0;
+    copy->CopyListeners(*this);
+    copy->SetOwnedByQueue(1);
     VQCEngine* engine = VQGetEngine();
-    // Without a queue nobody would own the clone.
-    if (engine == nullptr || engine->QueueAction(clone) == 0) {
-        delete clone;
+    if (engine == nullptr || engine->QueueAction(copy) == 0) {
+        delete copy;
         return 0;
     }
     engine->ScheduleActions();

@@ -108,6 +108,9 @@ protected:
     void SetPlayer(VQCBase* player);
     // Copies only the base fields; CopyFrom overrides call it first.
     void CopyBaseFields(const VQCAction& source);
+    // Queues `copy` (a new action the caller set up) with this action's listeners, past the
+    // disable table, and schedules the queue; the copy is deleted when it cannot be queued.
+    std::int16_t QueueFreshCopy(VQCAction* copy);
 
 private:
     // A listener's hook and the serial it was made with, so that a hook the tables have

@@ -28,15 +28,7 @@ std::int16_t VQCOpenPageAction::Post() {
     auto* copy = dynamic_cast<VQCOpenPageAction*>(CreateAction(GetType()));
     if (copy == nullptr) return 0;
     copy->Set(m_PageRef, m_OpenEffect);
-    copy->CopyListeners(*this);
-    copy->SetOwnedByQueue(1);
-    VQCEngine* engine = VQGetEngine();
-    if (engine == nullptr || engine->QueueAction(copy) == 0) {
-        delete copy;
-        return 0;
-    }
-    engine->ScheduleActions();
-    return 1;
+    return QueueFreshCopy(copy);
 }
 
 std::int16_t VQCOpenPageAction::Execute() {

@@ -6,6 +6,7 @@
 
 #include "foundation/VQCObject.h"
 #include "graphics/VQCDib.h"
+#include "platform/core/WinTypes.h"
 
 class VQCInStream;
 class VQCPage;
@@ -24,4 +25,15 @@ public:
     // and its release, which deletes it. Without options there is no snapshot.
     virtual VQCDib GetSnapshot1() { return VQCDib(); }
     virtual void ReleaseSnapshot1() {}
+
+    // What SetAmbientVolume reads: whether the wave device can set its volume, and left and
+    // right apart, and the wave-out device of the ambient sound (none until one plays).
+    virtual std::int16_t CanSetVolume() { return 0; }
+    virtual std::int16_t CanSetStereoVolume() { return 0; }
+    virtual win::HWAVEOUT GetAmbientWaveOut() { return nullptr; }
+
+    // The page history: records a page shown (1 when it was stored), and goes back one page
+    // (1 when the page changed).
+    virtual std::int16_t RecordHistory(std::int32_t) { return 0; }
+    virtual std::int16_t GoBack() { return 0; }
 };

@@ -8,13 +8,18 @@
 #include "engine/VQCAction.h"
 #include "engine/VQCBasePage.h"
 #include "engine/VQCChangePageAction.h"
+#include "engine/VQCBlendAction.h"
+#include "engine/VQCClosePageAction.h"
 #include "engine/VQCOpenPageAction.h"
 #include "engine/VQCPageDefinition.h"
 #include "engine/VQCPageStandIns.h"
 #include "engine/VQCPopupPage.h"
 #include "engine/VQCScrollyPanel.h"
+#include "engine/VQCSendMessageActions.h"
+#include "engine/VQCSetAmbientVolumeAction.h"
 #include "engine/VQCTransparentPanel.h"
 #include "engine/VQCViewerPopup.h"
+#include "engine/VQCWaitAction.h"
 #include "platform/core/Window.h"
 
 namespace {
@@ -51,6 +56,14 @@ VQCAction* EngineAction(VQCTypeId type) {
     if (type == VQAct::CHANGEPAGE) return Make<VQCChangePageAction>();
     if (type == VQAct::OPENPAGE) return Make<VQCOpenPageAction>();
     if (type == VQAct::OpenAsChildOfPrev) return Make<VQCOpenAsChildOfPrevAction>();
+    if (type == VQAct::ClosePage) return Make<VQCClosePageAction>();
+    if (type == VQAct::Wait) return Make<VQCWaitAction>();
+    if (type == VQAct::Quit) return Make<VQCQuitAction>();
+    if (type == VQAct::SendMessage) return Make<VQCSendMessageAction>();
+    if (type == VQAct::SendMessageInt) return Make<VQCSendMessageIntAction>();
+    if (type == VQAct::SendMessageEx) return Make<VQCSendMessageExAction>();
+    if (type == VQAct::SetAmbientVolume) return Make<VQCSetAmbientVolumeAction>();
+    if (type == VQAct::BLEND) return Make<VQCBlendAction>();
     return Make<VQCStandInAction>();
 }
 

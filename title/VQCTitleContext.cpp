@@ -10,6 +10,7 @@
 #include "graphics/VQGlyphStrips.h"
 #include "graphics/VQGraphicsHooks.h"
 #include "graphics/VQTextHooks.h"
+#include "media/VQCWaveStream.h"
 #include "platform/files/GlobalMemory.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/resources/Resources.h"
@@ -42,7 +43,21 @@ VQCDib SectionFrom(const std::vector<std::uint8_t>& dib) {
 
 }  // namespace
 
-VQCTitleContext::VQCTitleContext() { VQApplyLanguageTables(); }
+VQCTitleContext::VQCTitleContext()
+    : m_CanSetVolume(WaveCanSetVolume() != 0 ? 1 : 0), m_CanSetStereoVolume(WaveCanSetStereoVolume() != 0 ? 1 : 0) {
+    VQApplyLanguageTables();
+}
+
+std::int16_t VQCTitleContext::RecordHistory(std::int32_t pageRef) {
+    auto* entry = new (std::nothrow) VQCPageHistoryEntry;
+    if (entry == nullptr) return 0;
+    entry->SetPage(pageRef);
+    if (m_History.Push(entry) != 0) return 1;
+    delete entry;
+    return 0;
+}
+
+std::int16_t VQCTitleContext::GoBack() { return m_History.GoBack(1); }
 
 VQCTitleContext::~VQCTitleContext() {
     for (auto& mask : m_EdgeMasks) mask.reset();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/VQCPageHistory.h"
 #include "sprites/VQCTitleContextBase.h"
 #include "foundation/VQCString.h"
 #include "graphics/VQCBitmapFont.h"
@@ -28,6 +29,19 @@ public:
     std::int16_t Initialise() override;
     // Reads the block in record order; stops at the first part that cannot be read.
     std::int16_t Load(VQCInStream& stream) override;
+
+    // The wave device's volume abilities (read when the context is made) and the ambient
+    // sound's wave-out device, which its player sets while it plays.
+    std::int16_t CanSetVolume() override { return m_CanSetVolume; }
+    std::int16_t CanSetStereoVolume() override { return m_CanSetStereoVolume; }
+    win::HWAVEOUT GetAmbientWaveOut() override { return m_AmbientWaveOut; }
+    void SetAmbientWaveOut(win::HWAVEOUT device) { m_AmbientWaveOut = device; }
+
+    // Pushes an entry of the page shown; a page shown twice in a row is stored once.
+    std::int16_t RecordHistory(std::int32_t pageRef) override;
+    // Goes back one page.
+    std::int16_t GoBack() override;
+    VQCPageHistory& GetPageHistory() { return m_History; }
 
     // Style table (null when it could not be read) and glyph-strip fonts.
     VQCStyleTable* GetStyleTable() const { return m_StyleTable.get(); }
@@ -131,4 +145,8 @@ private:
     VQCDib m_GlyphBitmap2;
     std::vector<DrawnStrips> m_DrawnStrips;
     bool m_HooksInstalled = false;
+    VQCPageHistory m_History;
+    std::int16_t m_CanSetVolume = 0;
+    std::int16_t m_CanSetStereoVolume = 0;
+    win::HWAVEOUT m_AmbientWaveOut = nullptr;
 };

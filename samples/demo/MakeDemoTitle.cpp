@@ -19,6 +19,7 @@
 #include "RangeDemo.h"
 #include "TextDemo.h"
 #include "TransitionsDemo.h"
+#include "tools/titlewriter/ControlActions.h"
 #include "tools/titlewriter/Keywords.h"
 #include "tools/titlewriter/PictureWriter.h"
 #include "tools/titlewriter/TitleRecords.h"
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
     titlewriter::TemplateRecord room;
     room.pageType = kw::BASE_PAGE;
     room.templateId = 1;
-    room.bindings = {titlewriter::BindingRecord{kw::on_open, {titlewriter::ActionRecord{kw::Wait, {}}}, {}}};
+    room.bindings = {titlewriter::BindingRecord{kw::on_open, {titlewriter::WaitAction(0)}, {}}};
     store.templates.push_back(room);
 
     titlewriter::TemplateRecord note;

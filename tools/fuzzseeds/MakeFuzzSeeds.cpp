@@ -14,6 +14,7 @@
 #include "tools/fuzzseeds/ChangePageFuzzSeeds.h"
 #include "tools/fuzzseeds/DisplayObjectFuzzTitle.h"
 #include "tools/fuzzseeds/ScriptFuzzSeeds.h"
+#include "tools/titlewriter/ControlActions.h"
 #include "tools/titlewriter/Keywords.h"
 #include "tools/titlewriter/ObjectRecords.h"
 #include "tools/titlewriter/ScriptAssembler.h"
@@ -65,7 +66,7 @@ ObjectBaseRecord Base(std::int32_t id, std::array<std::int16_t, 4> rect, std::ui
     base.rect = rect;
     base.flags = flags;
     base.cursor = ObjectStringRef("hand");
-    base.bindings = {titlewriter::BindingRecord{kw::on_click, {titlewriter::ActionRecord{kw::Wait, {}}}, {}}};
+    base.bindings = {titlewriter::BindingRecord{kw::on_click, {titlewriter::WaitAction(0)}, {}}};
     return base;
 }
 
@@ -140,7 +141,7 @@ titlewriter::ScriptProcedureRecord Nudge(std::int32_t kind, std::int32_t paramet
     a.Assign(titlewriter::Expr(V::Object(-1, 1, code::kNumber)),
              titlewriter::Binary(V::Object(-1, 1, code::kNumber), code::kAdd, V::Number(1)));
     a.Assign(titlewriter::Expr(V::Object(-1, 57, code::kPoint)), titlewriter::Expr(V::Point(20, 20)));
-    a.Post(titlewriter::ActionRecord{kw::Wait, {}});
+    a.Post(titlewriter::WaitAction(0));
     a.Finish();
     return p;
 }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/titlewriter/ControlActions.h"
 #include "tools/titlewriter/Keywords.h"
 #include "tools/titlewriter/ScriptAssembler.h"
 #include "tools/titlewriter/ScriptRecords.h"
@@ -116,7 +117,7 @@ tw::ScriptProcedureRecord Actions() {
     tw::ScriptProcedureRecord p;
     tw::ScriptAssembler a(p);
     a.Post(tw::CommandAction(inner));
-    a.Post(tw::ActionRecord{titlewriter::keyword::Wait, {}});
+    a.Post(titlewriter::WaitAction(0));
     a.Finish();
     return p;
 }

@@ -84,7 +84,7 @@ void EngineTest::TearDown() {
         delete m_Engine;
         m_Engine = nullptr;
     }
-    for (VQCTypeId t : {VQAct::Wait, VQAct::PLAYWAVE, VQAct::Quit, VQAct::GoTo, VQAct::ClosePage})
+    for (VQCTypeId t : {VQAct::Wait, VQAct::PLAYWAVE, VQAct::Quit, VQAct::GoTo, VQAct::ClosePage, VQAct::SendMessage})
         VQCTypeRegistry::SetActionClass(t, nullptr);
     VQCTypeRegistry::Shutdown();
     if (m_ClassesRegistered) VQUnregisterWindowClasses();

@@ -32,6 +32,12 @@ public:
     std::int16_t initResult = 1;
     VQCDib snapshot;
     int snapshotReleases = 0;
+    std::int16_t CanSetVolume() override { return canSetVolume; }
+    std::int16_t CanSetStereoVolume() override { return canSetStereo; }
+    win::HWAVEOUT GetAmbientWaveOut() override { return ambient; }
+    std::int16_t canSetVolume = 0;
+    std::int16_t canSetStereo = 0;
+    win::HWAVEOUT ambient = nullptr;
 };
 
 // An action whose running state the test drives: it keeps running after Execute until

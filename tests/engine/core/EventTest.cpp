@@ -47,6 +47,10 @@ class EventRaising : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // Plain queued actions stand for these keywords: the routing of bindings is watched,
+        // not what the actions do.
+        for (VQCTypeId t : {VQAct::ClosePage, VQAct::Wait, VQAct::Quit, VQAct::SendMessage})
+            ASSERT_TRUE(VQCTypeRegistry::SetActionClass(t, []() -> VQCAction* { return new HeldAction; }));
         titlewriter::TemplateStoreRecord store;
         titlewriter::TitleWriter title = BasicTitle(&store);
         store.templates[0].bindings = {BindingRecord{kw::on_click, {ActionRecord{VQAct::ClosePage.GetValue(), {}}}, {}}};

@@ -9,6 +9,7 @@
 #include "engine/VQCTemplateStore.h"
 #include "foundation/VQCInStream.h"
 #include "platform/core/MessageBox.h"
+#include "tools/titlewriter/ControlActions.h"
 #include "tools/titlewriter/Keywords.h"
 
 namespace enginetest {
@@ -58,7 +59,7 @@ TEST_F(TitleData, AGeneratedTitleLoadsWithItsTemplatesBindingsAndActions) {
     withData.panelId = 22;
     withData.pageData = 0;
     popup.panels = {plain, withData};
-    popup.bindings = {BindingRecord{kw::on_open, {ActionRecord{kw::Wait, {}}, ActionRecord{kw::Quit, {}}}, {}}};
+    popup.bindings = {BindingRecord{kw::on_open, {titlewriter::WaitAction(0), ActionRecord{kw::Quit, {}}}, {}}};
     store.templates.push_back(popup);
     store.bindings = {BindingRecord{kw::on_click, {ActionRecord{kw::PlayStickerNarration, {}}}, {}}};
     store.WriteTo(title.Definitions());

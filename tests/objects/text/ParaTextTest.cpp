@@ -18,6 +18,7 @@
 #include "objects/VQCParaText.h"
 #include "objects/VQObjectsRegistration.h"
 #include "support/GlyphFixture.h"
+#include "tools/titlewriter/ControlActions.h"
 #include "tools/titlewriter/Keywords.h"
 
 namespace {
@@ -212,7 +213,7 @@ TEST_F(ParaText, CharacterPositions) {
 
 TEST_F(ParaText, AClickStopsMediaAndRaisesOnClickWithTheObjectsType) {
     ObjectBaseRecord base = Base(1, {10, 10, 60, 30});
-    base.bindings = {titlewriter::BindingRecord{kw::on_click, {titlewriter::ActionRecord{kw::Wait, {}}}, {}}};
+    base.bindings = {titlewriter::BindingRecord{kw::on_click, {titlewriter::WaitAction(0)}, {}}};
     Start({titlewriter::ParaTextObject(base, 10, "ab ab")});
     ClickWatcher watcher;
     VQCHook* hook = VQAddEventHookBefore(&watcher, VQEvt::on_click, VQObj::ParaText.GetValue(), 0);

@@ -2,6 +2,7 @@
 
 #include "engine/VQCTypeRegistry.h"
 #include "sprites/VQCScriptScope.h"
+#include "tools/titlewriter/ControlActions.h"
 #include "tools/titlewriter/Keywords.h"
 
 namespace scripttest {
@@ -20,7 +21,7 @@ tw::ScriptProcedureRecord Body(std::vector<std::int32_t> words, std::int32_t lim
     p.conditions = {tw::Truth(tw::Binary(V::Name(kCounter), code::kLess, V::Number(limit)))};
     p.assignments = {{tw::Expr(V::Name(kCounter)), tw::Binary(V::Name(kCounter), code::kAdd, V::Number(1))}};
     p.statements = {tw::Expr(V::Name(kCounter))};
-    p.actions = {tw::ActionRecord{titlewriter::keyword::Wait, {}}};
+    p.actions = {titlewriter::WaitAction(0)};
     return p;
 }
 

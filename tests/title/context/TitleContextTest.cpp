@@ -14,6 +14,7 @@
 #include "foundation/VQCInStream.h"
 #include "graphics/VQCDCPool.h"
 #include "graphics/VQCOffscreenPort.h"
+#include "media/VQCWaveStream.h"
 #include "platform/gdi/Gdi.h"
 #include "support/GlyphFixture.h"
 #include "title/VQCTitleContext.h"
@@ -259,6 +260,36 @@ TEST_F(TitleContext, AMissingPairIsReportedAndLeavesNoBitmaps) {
     std::stringstream all;
     all << log.rdbuf();
     EXPECT_NE(all.str().find("Cannot find"), std::string::npos) << all.str();
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::int32_t> HistoryPages(VQCTitleContext& c) {
+    std::vector<std::int32_t> refs;
+    VQCPageHistory& h = c.GetPageHistory();
+    for (VQCPageHistoryEntry* e = h.First(); e != nullptr; e = h.Next(e)) refs.push_back(e->GetPageRef());
+    return refs;
+}
+
+TEST_F(TitleContext, RecordsEachPageShownOnceInARowAndGoesBackOnePage) {
+    EXPECT_EQ(context->RecordHistory(3), 1);
+    EXPECT_EQ(context->RecordHistory(3), 0);
+    EXPECT_EQ(context->RecordHistory(5), 1);
+    EXPECT_EQ(context->RecordHistory(3), 1);
+    EXPECT_EQ(HistoryPages(*context), (std::vector<std::int32_t>{3, 5, 3}));
+    // The shown page's entry and the target leave; the page change records the target anew.
+    EXPECT_EQ(context->GoBack(), 1);
+    EXPECT_EQ(HistoryPages(*context), (std::vector<std::int32_t>{3}));
+    EXPECT_EQ(context->GoBack(), 0);
+    EXPECT_EQ(HistoryPages(*context), (std::vector<std::int32_t>{3}));
+}
+
+TEST_F(TitleContext, TheVolumeStateComesFromTheWaveDeviceAndHasNoAmbientDeviceAtFirst) {
+    EXPECT_EQ(context->CanSetVolume(), WaveCanSetVolume() != 0 ? 1 : 0);
+    EXPECT_EQ(context->CanSetStereoVolume(), WaveCanSetStereoVolume() != 0 ? 1 : 0);
+    EXPECT_EQ(context->GetAmbientWaveOut(), nullptr);
 }
 
 }  // namespace
