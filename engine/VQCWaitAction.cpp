@@ -8,6 +8,7 @@
 #include "foundation/VQCInStream.h"
 #include "foundation/VQCOutStream.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Window.h"
 
 VQCWaitAction::~VQCWaitAction() {
     if (m_Timing != 0) {
@@ -65,8 +66,12 @@ void VQCWaitAction::OnTimer(const VQCMessageRecord&) {
 }
 
 void VQCWaitAction::StopTiming() {
-    if (VQCEngine* engine = VQGetEngine()) engine->KillTimer(this, -1);
     m_Timing = 0;
+    // The timers die with the main window: a wait cancelled while the program closes has
+    // nothing to kill, and a failed kill would report an error from inside the cancel.
+    win::HWND window = VQGetMainWindow();
+    if (window == nullptr || win::IsWindow(window) == 0) return;
+    if (VQCEngine* engine = VQGetEngine()) engine->KillTimer(this, -1);
 }
 
 std::int16_t VQCWaitAction::Describe(VQCString& text) {

@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     titlewriter::TemplateRecord room;
     room.pageType = kw::BASE_PAGE;
     room.templateId = 1;
-    room.bindings = {titlewriter::BindingRecord{kw::on_open, {titlewriter::WaitAction(0)}, {}}};
+    // Closing the main window closes the room; the room's close ends the program.
+    room.bindings = {titlewriter::BindingRecord{kw::on_close, {titlewriter::QuitAction()}, {}}};
     store.templates.push_back(room);
 
     titlewriter::TemplateRecord note;
@@ -67,8 +68,6 @@ int main(int argc, char** argv) {
     note.position = {{160, 140}};
     note.singleInstance = 1;
     store.templates.push_back(note);
-
-    store.bindings = {titlewriter::BindingRecord{kw::on_close, {titlewriter::ActionRecord{kw::Quit, {}}}, {}}};
 
     titlewriter::PageRecord bedroom;
     bedroom.pageType = kw::BASE_PAGE;
