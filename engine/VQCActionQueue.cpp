@@ -10,6 +10,7 @@
 #include "engine/VQCTypeRegistry.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Messages.h"
+#include "platform/core/Window.h"
 
 namespace {
 
@@ -73,13 +74,18 @@ void VQCActionQueue::EnqueueFront(VQCAction* action) {
 
 void VQCActionQueue::Schedule() {
     if (m_Posted != 0) return;
+    // A main window already destroyed (the program is ending) takes no post.
     win::HWND main = VQGetMainWindow();
-    if (main == nullptr) return;
+    if (main == nullptr || win::IsWindow(main) == 0) return;
     const auto self = reinterpret_cast<win::LPARAM>(this);
     if (win::PostMessageA(main, win::WM_USER, 0, self) == 0) {
-        // The thread's queue is full: empty it once, then try again.
+        // The thread's queue is full: empty it once, then try again. A quit request stays.
         win::MSG msg{};
         while (win::PeekMessageA(&msg, nullptr, 0, 0, win::PM_REMOVE) != 0) {
+            if (msg.message == win::WM_QUIT) {
+                win::PostQuitMessage(static_cast<int>(msg.wParam));
+                break;
+            }
             win::TranslateMessage(&msg);
             win::DispatchMessageA(&msg);
         }
@@ -194,6 +200,8 @@ std::int16_t VQCActionQueue::Process() {
 }
 
 std::int16_t VQCActionQueue::Cancel(std::int16_t, VQCTypeId kind) {
+    // A cancel reached from a finish inside this one would free the level being walked.
+    if (m_Cancelling != 0) return 0;
     VQCAction* current = m_CurrentAction;
     bool metCurrent = false;
     std::int32_t kept = 0;
@@ -251,8 +259,13 @@ std::int16_t StopMedia(std::int16_t rewind, VQCTypeId kind) {
 }
 
 std::int16_t StopPlayingMedia() {
+    // Under StopMedia's guard: a finish or an error box inside the cancel may stop media again.
+    if (g_InStopMedia) return 0;
+    g_InStopMedia = true;
     if (VQCEngine* engine = VQGetEngine()) engine->CancelActions(0, VQRes::ALL);
-    return StopRegisteredMedia(0, false);
+    const std::int16_t stopped = StopRegisteredMedia(0, false);
+    g_InStopMedia = false;
+    return stopped;
 }
 
 void CancelAllActions() {

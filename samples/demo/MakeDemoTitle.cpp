@@ -19,7 +19,6 @@
 #include "RangeDemo.h"
 #include "TextDemo.h"
 #include "TransitionsDemo.h"
-#include "tools/titlewriter/ControlActions.h"
 #include "tools/titlewriter/Keywords.h"
 #include "tools/titlewriter/PictureWriter.h"
 #include "tools/titlewriter/TitleRecords.h"
@@ -56,8 +55,6 @@ int main(int argc, char** argv) {
     titlewriter::TemplateRecord room;
     room.pageType = kw::BASE_PAGE;
     room.templateId = 1;
-    // Closing the main window closes the room; the room's close ends the program.
-    room.bindings = {titlewriter::BindingRecord{kw::on_close, {titlewriter::QuitAction()}, {}}};
     store.templates.push_back(room);
 
     titlewriter::TemplateRecord note;

@@ -7,6 +7,9 @@
 #include "engine/VQCActionQueue.h"
 #include "engine/VQCResourceRegistry.h"
 #include "engine/VQCHook.h"
+#include "platform/core/MessageQueue.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Window.h"
 
 namespace enginetest {
 namespace {
@@ -279,6 +282,92 @@ TEST_F(ActionQueue, StopMediaCancelsClearsTheWaveTargetAndIgnoresAReentrantCall)
     EXPECT_EQ(Engine()->IsBusy(), 0);
     EXPECT_EQ(StopMedia(0, VQRes::ALL), 0) << "nothing plays";
     GetResourceRegistry().Clear();
+}
+
+
+// A finish listener that stops the media and cancels, as an error box shown from a finish would.
+class StoppingListener : public VQCObject {
+public:
+    void OnHookAfter(VQCHook*, VQHookParam) override {
+        if (innerResult != -1) return;
+        innerResult = StopMedia(0, VQRes::ALL);
+        if (queue != nullptr) innerCancel = queue->Cancel(0, VQRes::ALL);
+    }
+    VQCActionQueue* queue = nullptr;
+    std::int16_t innerResult = -1;
+    std::int16_t innerCancel = -1;
+};
+
+TEST_F(ActionQueue, StopPlayingMediaIgnoresAStopMediaFromTheFinishOfAnActionItCancels) {
+    // A running non-blocking action below a running blocking one on a level of its own, with
+    // one queued behind that: a nested cancel would empty and free the level the outer cancel
+    // walks.
+    std::unique_ptr<HeldAction> alongside;
+    std::unique_ptr<HeldAction> running;
+    std::unique_ptr<HeldAction> behind;
+    Queue(alongside, VQAct::Wait, 0, 1);
+    Queue(running, VQAct::Wait, 1, 2);
+    queue->Process();
+    queue->Process();
+    ASSERT_EQ(StartedTags(), (std::vector<int>{1, 2}));
+    Queue(behind, VQAct::Wait, 1, 3);
+    StoppingListener listener;
+    listener.queue = queue;
+    ASSERT_EQ(running->AddFinishListener(&listener), 1);
+    auto* sound = new ReenteringResource;
+    ASSERT_EQ(sound->Init("sound", 0, nullptr), 1);
+    GetResourceRegistry().Add(sound);
+    EXPECT_EQ(StopPlayingMedia(), 1);
+    EXPECT_EQ(listener.innerResult, 0) << "the nested StopMedia does nothing";
+    EXPECT_EQ(listener.innerCancel, 0) << "so does a nested cancel";
+    EXPECT_EQ(sound->innerResult, 0);
+    EXPECT_EQ(alongside->IsFinished(), 1);
+    EXPECT_EQ(running->IsFinished(), 1);
+    EXPECT_EQ(behind->IsFinished(), 1);
+    EXPECT_EQ(queue->CountPending(), 0);
+    EXPECT_EQ(IsMediaPlaying(), 0);
+    GetResourceRegistry().Clear();
+}
+
+
+constexpr win::UINT kCounted = win::WM_USER + 100;
+int g_Dispatched = 0;
+
+win::LRESULT CountingProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+    if (message == kCounted) ++g_Dispatched;
+    return win::DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(ActionQueue, SchedulingKeepsAWaitingQuitRequest) {
+    std::unique_ptr<HeldAction> a;
+    // A full message queue is emptied by dispatching before the post is tried again: the quit
+    // request among the messages stays.
+    win::WNDCLASSA wc{};
+    wc.lpfnWndProc = CountingProc;
+    wc.lpszClassName = "QueueCounting";
+    ASSERT_NE(win::RegisterClassA(&wc), 0);
+    win::HWND other = win::CreateWindowA("QueueCounting", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    g_Dispatched = 0;
+    win::SetMessageQueue(4);
+    for (int i = 0; i < 4; ++i) ASSERT_NE(win::PostMessageA(other, kCounted, 0, 0), 0);
+    win::PostQuitMessage(7);
+    Queue(a, VQAct::Wait, 1, 1);
+    win::SetMessageQueue(10000);
+    EXPECT_EQ(g_Dispatched, 4);
+    EXPECT_EQ(PendingQueueMessages(), 1) << "posted on the second try";
+    win::MSG msg{};
+    ASSERT_NE(win::PeekMessageA(&msg, nullptr, win::WM_QUIT, win::WM_QUIT, win::PM_REMOVE), 0);
+    EXPECT_EQ(msg.wParam, 7u);
+    // A main window already destroyed takes no post, and nothing is dispatched for it.
+    a->Complete();
+    queue->Process();
+    win::PostQuitMessage(8);
+    win::DestroyWindow(VQGetMainWindow());
+    std::unique_ptr<HeldAction> b;
+    Queue(b, VQAct::Wait, 1, 2);
+    ASSERT_NE(win::PeekMessageA(&msg, nullptr, win::WM_QUIT, win::WM_QUIT, win::PM_NOREMOVE), 0);
+    win::DestroyWindow(other);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/VQCEventObject.h"
 #include "engine/VQCBasePage.h"
 #include "engine/VQCChangePageAction.h"
+#include "engine/VQCClosePageAction.h"
 #include "engine/VQCOpenPageAction.h"
 #include "engine/VQCPage.h"
 #include "engine/VQCPageDefinition.h"
@@ -197,7 +198,8 @@ TEST_F(TypeRegistry, TheEngineBuildsItsOwnKeywordsAsTheirClassesAndStandsInForTh
         {"OPENPAGE", Is<VQCOpenPageAction>(CreateAction(VQAct::OPENPAGE))},
         {"OpenAsChildOfPrev", Is<VQCOpenAsChildOfPrevAction>(CreateAction(VQAct::OpenAsChildOfPrev))},
         {"CHANGEPAGE", Is<VQCChangePageAction>(CreateAction(VQAct::CHANGEPAGE))},
-        {"Quit", Is<VQCStandInAction>(CreateAction(VQAct::Quit))},
+        {"Quit", Is<VQCQuitAction>(CreateAction(VQAct::Quit))},
+        {"CloseAllPopups", Is<VQCStandInAction>(CreateAction(VQAct::CloseAllPopups))},
         {"Bitmap", Is<VQCStandInDisplayObject>(VQCTypeRegistry::CreateDisplayObject(VQObj::Bitmap))},
         {"ScrollyPanel", Is<VQCScrollyPanel>(VQCTypeRegistry::CreatePanel(VQPnl::ScrollyPanel))},
         {"TransparentPanel", Is<VQCTransparentPanel>(VQCTypeRegistry::CreatePanel(VQPnl::TransparentPanel))},
