@@ -8,14 +8,6 @@ namespace {
 std::int16_t Cut(std::int64_t v) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(v & 0xFFFF)); }
 }  // namespace
 
-VQCRect& VQCRect::operator=(const VQCRect& other) {
-    left = other.left;
-    top = other.top;
-    right = other.right;
-    bottom = other.bottom;
-    return *this;
-}
-
 VQCRect& VQCRect::operator=(const win::RECT& rc) {
     Set(rc.left, rc.top, rc.right, rc.bottom);
     return *this;
@@ -45,33 +37,6 @@ std::int16_t VQCRect::Contains(const VQCPoint& pt) const {
 
 std::int16_t VQCRect::Contains(const VQCRect& o) const {
     return (o.left >= left && o.top >= top && o.right <= right && o.bottom <= bottom) ? 1 : 0;
-}
-
-std::int16_t VQCRect::Intersects(const VQCRect& o) const {
-    if (o.right < left || o.bottom < top || o.left > right || o.top > bottom) return 0;
-    return 1;
-}
-
-void VQCRect::UnionWith(const VQCRect& o) {
-    if (IsEmpty()) {
-        *this = o;
-        return;
-    }
-    left = std::min(left, o.left);
-    top = std::min(top, o.top);
-    right = std::max(right, o.right);
-    bottom = std::max(bottom, o.bottom);
-}
-
-void VQCRect::IntersectWith(const VQCRect& o) {
-    if (!Intersects(o)) {
-        SetEmpty();
-        return;
-    }
-    left = std::max(left, o.left);
-    top = std::max(top, o.top);
-    right = std::min(right, o.right);
-    bottom = std::min(bottom, o.bottom);
 }
 
 void VQCRect::Offset(int dx, int dy) {

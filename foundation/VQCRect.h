@@ -2,6 +2,7 @@
 // as inside; results of arithmetic are stored in 16 bits and wrap.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "foundation/VQCBase.h"
@@ -49,6 +50,41 @@ public:
     std::int16_t right = 0;
     std::int16_t bottom = 0;
 };
+
+inline VQCRect& VQCRect::operator=(const VQCRect& other) {
+    left = other.left;
+    top = other.top;
+    right = other.right;
+    bottom = other.bottom;
+    return *this;
+}
+
+inline std::int16_t VQCRect::Intersects(const VQCRect& o) const {
+    if (o.right < left || o.bottom < top || o.left > right || o.top > bottom) return 0;
+    return 1;
+}
+
+inline void VQCRect::UnionWith(const VQCRect& o) {
+    if (IsEmpty()) {
+        *this = o;
+        return;
+    }
+    left = std::min(left, o.left);
+    top = std::min(top, o.top);
+    right = std::max(right, o.right);
+    bottom = std::max(bottom, o.bottom);
+}
+
+inline void VQCRect::IntersectWith(const VQCRect& o) {
+    if (!Intersects(o)) {
+        SetEmpty();
+        return;
+    }
+    left = std::max(left, o.left);
+    top = std::max(top, o.top);
+    right = std::min(right, o.right);
+    bottom = std::min(bottom, o.bottom);
+}
 
 bool operator==(const VQCRect& a, const VQCRect& b);
 inline bool operator!=(const VQCRect& a, const VQCRect& b) { return !(a == b); }

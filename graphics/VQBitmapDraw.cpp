@@ -9,6 +9,9 @@ std::int16_t VQCDib::Draw(VQCPort* port, const VQCRect* sourceRect, const VQCDib
     if (dib.IsNull() || !port) return 0;
     const VQCRect r(at.x, at.y, at.x + dib.Width(), at.y + dib.Height());
     if (r.IsEmpty()) return 1;
+    // Onto an off-screen port the copy goes through the bits: the picture needs no port of its own.
+    if (port->IsWindowPort() == 0)
+        return static_cast<VQCOffscreenPort*>(port)->CopyFromDib(dib, sourceRect, r, transparent != 0 ? 1 : 0);
     VQCOffscreenPort picture;
     picture.AttachDib(dib);
     const win::HPALETTE previous = picture.SelectPalette(palette, 0);

@@ -133,12 +133,28 @@ std::int16_t VQCOffscreenPort::CopyFromOffscreenPort(VQCPort* source, const VQCR
                                                      std::int16_t transparent) {
     auto* src = dynamic_cast<VQCOffscreenPort*>(source);
     if (!src) return 0;
+    return CopyDibBits(src->m_Dib, s, d, transparent);
+}
+
+std::int16_t VQCOffscreenPort::CopyDibBits(const VQCDib& source, const VQCRect& s, const VQCRect& d,
+                                           std::int16_t transparent) {
     win::BITMAPINFOHEADER dh, sh;
     std::uint8_t* dbits = VQCDib::GetBits(m_Dib, &dh);
-    const std::uint8_t* sbits = VQCDib::GetBits(src->m_Dib, &sh);
+    const std::uint8_t* sbits = VQCDib::GetBits(source, &sh);
     if (!dbits || !sbits) return 0;
     const std::uint8_t key = transparent == 1 ? VQTransparentIndex() : 0;
     return CopyDibRect(dbits, &dh, ToRect(d), sbits, &sh, ToRect(s), transparent, key);
+}
+
+std::int16_t VQCOffscreenPort::CopyFromDib(const VQCDib& dib, const VQCRect* sourceRect, const VQCRect& destRect,
+                                           std::int16_t transparent) {
+    // As CopyFrom from a port holding the picture at the origin: logical and device alike.
+    const VQCRect whole(0, 0, dib.Width(), dib.Height());
+    VQCRect s = sourceRect ? *sourceRect : whole;
+    VQCRect d = destRect;
+    FitCopy(whole, s, d);
+    LeaveClipBox();
+    return CopyDibBits(dib, s, m_State.m_LogicalToDevice.MapRect(d), transparent);
 }
 
 std::int16_t VQCOffscreenPort::CopyFromWindowPort(VQCPort* source, const VQCRect& s, const VQCRect& d,

@@ -22,6 +22,11 @@ public:
     std::int16_t CopyFromOffscreenPort(VQCPort* source, const VQCRect& sourceRect, const VQCRect& destRect,
                                        std::int16_t transparent) override;
 
+    // CopyFrom of a picture's logical rectangle (all of it when null) through the bits, without
+    // a port for the picture.
+    std::int16_t CopyFromDib(const VQCDib& dib, const VQCRect* sourceRect, const VQCRect& destRect,
+                             std::int16_t transparent);
+
     // The port's own bitmap: the port stops owning it, so it outlives the port. Another
     // bitmap (on a port made without one): selected, not owned, and the bounds take its size.
     void AttachDib(const VQCDib& dib);
@@ -39,6 +44,9 @@ protected:
 private:
     void Create(const VQCDib& dib, int width, int height, int originX, int originY);
     void SelectBitmap(const VQCDib& dib);
+    // Device rectangles of another bitmap onto this one's.
+    std::int16_t CopyDibBits(const VQCDib& source, const VQCRect& sourceRect, const VQCRect& destRect,
+                             std::int16_t transparent);
 
     VQCDib m_Dib;
     VQCDib m_Previous;

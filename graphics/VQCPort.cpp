@@ -24,20 +24,32 @@ VQCPort::~VQCPort() {
 std::int16_t VQCPort::CopyFrom(VQCPort* source, const VQCRect* sourceRect, const VQCRect* destRect,
                                std::int16_t transparent) {
     if (!source) return 0;
-    VQCClipScope clip(*this);
     VQCRect s = sourceRect ? *sourceRect : source->GetRect();
     VQCRect d = destRect ? *destRect : s;
+    FitCopy(source->GetRect(), s, d);
+    const VQCRect sd = source->m_State.m_LogicalToDevice.MapRect(s);
+    const VQCRect dd = m_State.m_LogicalToDevice.MapRect(d);
+    if (IsWindowPort() == 0) {
+        // Off-screen copies go through the bits and never read this DC's clip.
+        LeaveClipBox();
+        if (source->IsWindowPort()) return CopyFromWindowPort(source, sd, dd, transparent);
+        return CopyFromOffscreenPort(source, sd, dd, transparent);
+    }
+    VQCClipScope clip(*this);
+    if (source->IsWindowPort()) return CopyFromWindowPort(source, sd, dd, transparent);
+    return CopyFromOffscreenPort(source, sd, dd, transparent);
+}
+
+void VQCPort::FitCopy(const VQCRect& sourceBounds, VQCRect& s, VQCRect& d) const {
     const VQCRect& bounds = m_State.m_LogicalRect;
     // Keep the picture in place when the destination starts before this port's edges.
     if (d.left < bounds.left) s.left = static_cast<std::int16_t>(s.left + (bounds.left - d.left));
     if (d.top < bounds.top) s.top = static_cast<std::int16_t>(s.top + (bounds.top - d.top));
-    s.IntersectWith(source->GetRect());
+    s.IntersectWith(sourceBounds);
     d.IntersectWith(bounds);
-    const VQCRect sd = source->m_State.m_LogicalToDevice.MapRect(s);
-    const VQCRect dd = m_State.m_LogicalToDevice.MapRect(d);
-    if (source->IsWindowPort()) return CopyFromWindowPort(source, sd, dd, transparent);
-    return CopyFromOffscreenPort(source, sd, dd, transparent);
 }
+
+void VQCPort::LeaveClipBox() { VQCRegion::FromClipBox(m_Hdc).SelectInto(m_Hdc); }
 
 std::int16_t VQCPort::Scroll(int dx, int dy, const VQCRect& rect, VQCRect* uncoveredOut) {
     if (!m_Hdc) return 0;

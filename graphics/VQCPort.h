@@ -80,6 +80,11 @@ public:
 protected:
     // The palette slot: selects into the DC and answers the previous palette.
     virtual win::HPALETTE SelectPaletteSlot(win::HPALETTE palette, std::int16_t forceBackground) = 0;
+    // CopyFrom's rectangles: the source moves with a destination that starts before this port's
+    // edges, then each is cut to its port.
+    void FitCopy(const VQCRect& sourceBounds, VQCRect& sourceRect, VQCRect& destRect) const;
+    // What a clip scope leaves in the DC when nothing drew through it: the box of its clip.
+    void LeaveClipBox();
 
     win::HDC m_Hdc = nullptr;
     VQCGraphicsState m_State;

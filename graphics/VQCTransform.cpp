@@ -13,6 +13,12 @@ std::int16_t ToInt16(long double v) {
     return static_cast<std::int16_t>(v);
 }
 
+std::int16_t Saturate(std::int32_t v) {
+    if (v <= -32768) return -32768;
+    if (v >= 32767) return 32767;
+    return static_cast<std::int16_t>(v);
+}
+
 }  // namespace
 
 void VQCTransform::MapRectToRect(const VQCRect& from, const VQCRect& to) {
@@ -29,6 +35,13 @@ void VQCTransform::MapRectToRect(const VQCRect& from, const VQCRect& to) {
 }
 
 void VQCTransform::MapPoint(std::int16_t& x, std::int16_t& y) const {
+    // A whole-pixel translation, the usual transform, gives the same result in integers.
+    if (a == 1.0f && d == 1.0f && b == 0.0f && c == 0.0f && tx == std::trunc(tx) && ty == std::trunc(ty) &&
+        std::fabs(tx) < 65536.0f && std::fabs(ty) < 65536.0f) {
+        x = Saturate(x + static_cast<std::int32_t>(tx));
+        y = Saturate(y + static_cast<std::int32_t>(ty));
+        return;
+    }
     const long double lx = x;
     const long double ly = y;
     const long double nx = lx * a + ly * b + tx;

@@ -25,12 +25,6 @@ struct Source {
     int bpp = 8;          // 24: true-colour caller bits
 };
 
-RECT Intersect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-    if (r.left >= r.right || r.top >= r.bottom) return RECT{0, 0, 0, 0};
-    return r;
-}
-
 bool EmptyRect(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
 
 // The value of a true-colour source pixel in the destination space.

@@ -86,6 +86,23 @@ RegionData ClipOf(HDC__* dc) {
     return base;
 }
 
+// The clip's bounds and complexity. A DC over a surface whose clip is absent or a rectangle
+// needs no region built.
+int ClipBounds(HDC__* dc, RECT* bounds) {
+    if (dc->kind != HDC__::Kind::Window && (!dc->a.clip || dc->a.clip->IsRect())) {
+        RECT base{0, 0, 0, 0};
+        if (dc->kind == HDC__::Kind::Screen) base = Display().screen.Bounds();
+        else if (dc->a.bitmap) base = dc->a.bitmap->surface.Bounds();
+        if (dc->a.clip) base = Intersect(base, dc->a.clip->Bounds());
+        const bool empty = base.left >= base.right || base.top >= base.bottom;
+        if (bounds) *bounds = empty ? RECT{0, 0, 0, 0} : base;
+        return empty ? NULLREGION : SIMPLEREGION;
+    }
+    const RegionData area = ClipOf(dc);
+    if (bounds) *bounds = area.Bounds();
+    return area.Complexity();
+}
+
 }  // namespace
 
 HDC__* FindDC(HDC hdc) {
@@ -738,7 +755,7 @@ int SelectClipRgn(HDC hdc, HRGN region) {
         if (!r) return ERROR;
         dc->a.clip = r->data;
     }
-    return ClipOf(dc).Complexity();
+    return ClipBounds(dc, nullptr);
 }
 
 int ExtSelectClipRgn(HDC hdc, HRGN region, int mode) {
@@ -755,12 +772,12 @@ int ExtSelectClipRgn(HDC hdc, HRGN region, int mode) {
 int GetClipBox(HDC hdc, LPRECT box) {
     HDC__* dc = FindDC(hdc);
     if (!dc || !box) return ERROR;
-    RegionData area = ClipOf(dc);
-    RECT b = area.Bounds();
+    RECT b{};
+    const int complexity = ClipBounds(dc, &b);
     POINT p0 = ToLogical(dc, b.left, b.top);
     POINT p1 = ToLogical(dc, b.right, b.bottom);
     *box = RECT{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::max(p0.x, p1.x), std::max(p0.y, p1.y)};
-    return area.Complexity();
+    return complexity;
 }
 
 int GetClipRgn(HDC hdc, HRGN region) {

@@ -128,6 +128,14 @@ void RegionData::Offset(int dx, int dy) {
 }
 
 RegionData RegionData::Combine(const RegionData& a, const RegionData& b, int mode) {
+    // Empty operands and the intersection of two rectangles, the usual cases, without the sweep.
+    if (mode >= 1 && mode <= 4) {
+        if (a.Empty()) return mode == 2 || mode == 3 ? b : RegionData();
+        if (b.Empty()) return mode == 1 ? RegionData() : a;
+        if (mode == 1 && a.IsRect() && b.IsRect()) {
+            return RegionData(Intersect(a.Bounds(), b.Bounds()));
+        }
+    }
     std::vector<int> ys;
     ys.reserve((a.m_bands.size() + b.m_bands.size()) * 2);
     for (auto& band : a.m_bands) { ys.push_back(band.top); ys.push_back(band.bottom); }

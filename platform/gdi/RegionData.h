@@ -10,6 +10,14 @@
 
 namespace win::gdi {
 
+// The common part of two rectangles; {0, 0, 0, 0} when they do not overlap.
+inline RECT Intersect(const RECT& a, const RECT& b) {
+    const RECT r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top, a.right < b.right ? a.right : b.right,
+                 a.bottom < b.bottom ? a.bottom : b.bottom};
+    if (r.left >= r.right || r.top >= r.bottom) return RECT{0, 0, 0, 0};
+    return r;
+}
+
 class RegionData {
 public:
     struct Band {
@@ -31,6 +39,7 @@ public:
     bool Empty() const { return m_bands.empty(); }
     RECT Bounds() const;
     int Complexity() const;  // NULLREGION, SIMPLEREGION or COMPLEXREGION
+    bool IsRect() const { return m_bands.size() == 1 && m_bands.front().spans.size() == 1; }
     bool Contains(int x, int y) const;
     bool Intersects(const RECT& r) const;
     std::vector<RECT> Rects() const;
