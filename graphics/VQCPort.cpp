@@ -49,7 +49,15 @@ void VQCPort::FitCopy(const VQCRect& sourceBounds, VQCRect& s, VQCRect& d) const
     d.IntersectWith(bounds);
 }
 
-void VQCPort::LeaveClipBox() { VQCRegion::FromClipBox(m_Hdc).SelectInto(m_Hdc); }
+void VQCPort::LeaveClipBox() {
+    if (!m_Hdc) return;
+    win::RECT box{};
+    win::GetClipBox(m_Hdc, &box);
+    // One region, kept for the life of the process, carries the box into every port's DC.
+    static VQCRegion* const carrier = new VQCRegion();
+    carrier->SetRect(box.left, box.top, box.right, box.bottom);
+    carrier->SelectInto(m_Hdc);
+}
 
 std::int16_t VQCPort::Scroll(int dx, int dy, const VQCRect& rect, VQCRect* uncoveredOut) {
     if (!m_Hdc) return 0;

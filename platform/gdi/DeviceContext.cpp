@@ -4,17 +4,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <unordered_map>
 
 #include "platform/core/WindowManager.h"
 #include "platform/gdi/DisplayState.h"
+#include "platform/gdi/HandleTable.h"
 
 namespace win::gdi {
 
 namespace {
 
-std::unordered_map<const HDC__*, std::unique_ptr<HDC__>>& DcTable() {
-    static auto* table = new std::unordered_map<const HDC__*, std::unique_ptr<HDC__>>();
+HandleTable<HDC__>& DcTable() {
+    static auto* table = new HandleTable<HDC__>();
     return *table;
 }
 
@@ -41,7 +41,7 @@ HDC NewDC(std::unique_ptr<HDC__> dc) {
         AddSelection(raw->a.bitmap);
         if (raw->a.bitmap != DefaultBitmap()) raw->a.bitmap->selectedInto = raw;
     }
-    DcTable()[raw] = std::move(dc);
+    DcTable().Add(raw, std::move(dc));
     return raw;
 }
 
@@ -77,7 +77,7 @@ void FreeDC(HDC__* dc) {
         ReleaseSelection(s.palette);
     }
     ReleaseAttributes(dc, dc->a);
-    DcTable().erase(dc);
+    DcTable().Remove(dc);
 }
 
 RegionData ClipOf(HDC__* dc) {
@@ -86,13 +86,35 @@ RegionData ClipOf(HDC__* dc) {
     return base;
 }
 
-// The clip's bounds and complexity. A DC over a surface whose clip is absent or a rectangle
-// needs no region built.
+// The DC's base area when it is one rectangle (or nothing), without building its region.
+bool RectBaseArea(HDC__* dc, RECT& base) {
+    base = RECT{0, 0, 0, 0};
+    switch (dc->kind) {
+    case HDC__::Kind::Screen: base = Display().screen.Bounds(); return true;
+    case HDC__::Kind::Memory:
+    case HDC__::Kind::Device:
+        if (dc->a.bitmap) base = dc->a.bitmap->surface.Bounds();
+        return true;
+    case HDC__::Kind::Window: {
+        if (dc->dcxRegion || (dc->dcxFlags & DCX_INTERSECTUPDATE)) return false;
+        POINT origin{};
+        std::vector<RECT> visible;
+        if (!WindowArea(dc->hwnd, &origin, &visible)) return true;
+        if (visible.size() > 1) return false;
+        if (visible.size() == 1)
+            base = RECT{visible[0].left - origin.x, visible[0].top - origin.y, visible[0].right - origin.x,
+                        visible[0].bottom - origin.y};
+        return true;
+    }
+    }
+    return false;
+}
+
+// The clip's bounds and complexity. A base area and clip that are rectangles need no region
+// built.
 int ClipBounds(HDC__* dc, RECT* bounds) {
-    if (dc->kind != HDC__::Kind::Window && (!dc->a.clip || dc->a.clip->IsRect())) {
-        RECT base{0, 0, 0, 0};
-        if (dc->kind == HDC__::Kind::Screen) base = Display().screen.Bounds();
-        else if (dc->a.bitmap) base = dc->a.bitmap->surface.Bounds();
+    RECT base;
+    if ((!dc->a.clip || dc->a.clip->IsRect()) && RectBaseArea(dc, base)) {
         if (dc->a.clip) base = Intersect(base, dc->a.clip->Bounds());
         const bool empty = base.left >= base.right || base.top >= base.bottom;
         if (bounds) *bounds = empty ? RECT{0, 0, 0, 0} : base;
@@ -106,10 +128,7 @@ int ClipBounds(HDC__* dc, RECT* bounds) {
 }  // namespace
 
 HDC__* FindDC(HDC hdc) {
-    if (!hdc) return nullptr;
-    auto& t = DcTable();
-    auto it = t.find(hdc);
-    return it == t.end() ? nullptr : it->second.get();
+    return DcTable().Find(hdc);
 }
 
 bool WindowArea(HWND hwnd, POINT* origin, std::vector<RECT>* visible) {
@@ -183,9 +202,16 @@ bool GetTarget(HDC__* dc, Target& t, bool withClip) {
     }
     }
     if (withClip) {
-        t.clip = ClipOf(dc);
-        t.clip.Offset(t.originX, t.originY);
-        t.clip = t.clip.Intersected(t.surface->Bounds());
+        RECT box;
+        if ((!dc->a.clip || dc->a.clip->IsRect()) && RectBaseArea(dc, box)) {
+            if (dc->a.clip) box = Intersect(box, dc->a.clip->Bounds());
+            box = RECT{box.left + t.originX, box.top + t.originY, box.right + t.originX, box.bottom + t.originY};
+            t.clip = RegionData(Intersect(box, t.surface->Bounds()));
+        } else {
+            t.clip = ClipOf(dc);
+            t.clip.Offset(t.originX, t.originY);
+            t.clip = t.clip.Intersected(t.surface->Bounds());
+        }
     }
     return true;
 }

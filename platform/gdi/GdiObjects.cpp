@@ -1,18 +1,18 @@
 #include "platform/gdi/GdiObjects.h"
 
 #include <cstring>
-#include <unordered_map>
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/DisplayState.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/HandleTable.h"
 
 namespace win::gdi {
 
 namespace {
 
-std::unordered_map<const void*, std::unique_ptr<GdiObject>>& Table() {
-    static auto* table = new std::unordered_map<const void*, std::unique_ptr<GdiObject>>();
+HandleTable<GdiObject>& Table() {
+    static auto* table = new HandleTable<GdiObject>();
     return *table;
 }
 
@@ -41,18 +41,13 @@ T* MakeStock() {
 
 void* RegisterObject(std::unique_ptr<GdiObject> object) {
     const void* h = HandleOf(object.get());
-    Table()[h] = std::move(object);
+    Table().Add(h, std::move(object));
     return const_cast<void*>(h);
 }
 
-GdiObject* FindObject(const void* handle) {
-    if (!handle) return nullptr;
-    auto& t = Table();
-    auto it = t.find(handle);
-    return it == t.end() ? nullptr : it->second.get();
-}
+GdiObject* FindObject(const void* handle) { return Table().Find(handle); }
 
-void DestroyObject(GdiObject* object) { Table().erase(HandleOf(object)); }
+void DestroyObject(GdiObject* object) { Table().Remove(HandleOf(object)); }
 
 void AddSelection(GdiObject* object) {
     if (object) ++object->selections;

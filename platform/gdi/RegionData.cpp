@@ -62,8 +62,16 @@ void RegionData::AppendBand(int top, int bottom, std::vector<std::pair<int, int>
 }
 
 void RegionData::SetRect(const RECT& r) {
-    m_bands.clear();
-    if (r.left < r.right && r.top < r.bottom) m_bands.push_back(Band{r.top, r.bottom, {{r.left, r.right}}});
+    if (r.left >= r.right || r.top >= r.bottom) {
+        m_bands.clear();
+        return;
+    }
+    // A region that has one band keeps its storage.
+    m_bands.resize(1);
+    Band& band = m_bands.front();
+    band.top = r.top;
+    band.bottom = r.bottom;
+    band.spans.assign(1, {r.left, r.right});
 }
 
 RegionData RegionData::FromRects(const std::vector<RECT>& rects) {
