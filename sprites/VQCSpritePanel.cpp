@@ -131,6 +131,11 @@ std::int16_t VQCSpritePanel::OnIdle(std::int32_t count) {
     return 1;
 }
 
+bool VQCSpritePanel::IsLentSprite(const VQCSprite* sprite) {
+    if (sprite->IsIdler() == 0 && sprite != m_ClipRects.GetCurrent()) return false;
+    return m_Library != nullptr && m_Library->GetSprites().Contains(sprite) != 0;
+}
+
 void VQCSpritePanel::RetireIdleSprite(VQCSprite* sprite, win::DWORD now) {
     m_IdleClock = now;
     m_Sprites.Remove(sprite);
@@ -158,7 +163,7 @@ std::int16_t VQCSpritePanel::Animate() {
         } else if (s->TestState(kSpriteRunning) == 0) {
             s->Stop();
             // The sprite a clip rect brought out belongs to the library, Idler flag or not.
-            if (s->IsIdler() != 0 || s == m_ClipRects.GetCurrent()) {
+            if (IsLentSprite(s)) {
                 RetireIdleSprite(s, now);
                 break;
             }
@@ -258,7 +263,7 @@ std::int16_t VQCSpritePanel::OnMouseMove(const VQCPoint& point) {
 
 void VQCSpritePanel::StopSprites() {
     for (VQCSprite* s = m_Sprites.First(); s != nullptr; s = m_Sprites.Next(s))
-        if (s->IsIdler() != 0 || s == m_ClipRects.GetCurrent()) {
+        if (IsLentSprite(s)) {
             const std::int16_t owning = GetChildren().GetDeleteItems();
             GetChildren().SetDeleteItems(0);
             GetChildren().RemoveItem(s);

@@ -58,6 +58,9 @@ public:
 
 private:
     void RetireIdleSprite(VQCSprite* sprite, win::DWORD now);
+    // An Idler (or the clip rects' current sprite) that the sprite library owns, lent to this
+    // panel by a clip rect. A sprite of the panel's own record is the panel's, Idler flag or not.
+    bool IsLentSprite(const VQCSprite* sprite);
 
     std::int32_t m_State = 0;
     win::DWORD m_IdleClock = 0;

@@ -136,6 +136,24 @@ TEST_F(SpriteTest, AFinishedSpriteWhoseStartStateIsEnabledIsStoppedOnEveryPass) 
     EXPECT_EQ(Panel()->OnIdle(1), 0);
 }
 
+// The Idler flag on a sprite of the panel's own record does not make it the library's: it stays
+// among the panel's objects when it stops and when the sprites are stopped, and goes with the panel.
+TEST_F(SpriteTest, APanelsOwnIdlerStaysThePanelsWhenItStops) {
+    WriteFrames("ball", 1, 10, 10);
+    tw::SpriteRecord r = SpriteAt(1, "ball", 1, 0, 0);
+    r.stateFlags |= kSpriteEnabled;
+    r.spriteFlags |= kSpriteIdler;
+    ASSERT_EQ(StartRoom({r.Object()}), 1);
+    VQCSprite* s = SpriteOf(1);
+    ASSERT_NE(s, nullptr);
+    s->Stop();
+    Panel()->Animate();
+    EXPECT_EQ(Panel()->FindObject(1), s) << "not retired as a lent idle sprite";
+    EXPECT_EQ(Panel()->GetSprites().Contains(s), 1);
+    Panel()->StopSprites();
+    EXPECT_EQ(Panel()->FindObject(1), s) << "still the panel's to delete";
+}
+
 TEST_F(SpriteTest, TheMousePositionGoesIntoTheFirstSystemVariable) {
     ASSERT_EQ(StartRoom({}), 1);
     Play("move 33 44\n");
