@@ -192,9 +192,8 @@ public:
             m_Title = nullptr;  // went with the engine
             return;
         }
-        VQCPage* page = m_Engine->GetFirstOpenPage();
-        VQCPageDefinition* definition = page != nullptr ? page->GetPageDefinition() : nullptr;
-        m_Panel = definition != nullptr ? definition->GetPanels().First() : nullptr;
+        FindPanel();
+        m_PageRef = m_Page != nullptr && m_Page->GetPageDefinition() != nullptr ? m_Page->GetPageDefinition()->GetPageRef() : 0;
     }
     ~Setup() {
         VQSetEngine(nullptr);
@@ -203,13 +202,31 @@ public:
     FuzzTitleServices* Title() const { return m_Title; }
     static void Pump() { PumpEngineMessages(); }
     VQCGraphic* Panel() const { return m_Panel; }
+    // True while the page is open. A movie control that closes its page at the end takes the
+    // page, the panel and itself with it: the page is opened again for the next input.
+    bool PageStays() {
+        if (m_Engine == nullptr || m_Engine->IsPageOpen(m_Page) != 0) return true;
+        m_Panel = nullptr;
+        m_Engine->OpenPage(m_PageRef, 0, 1);
+        Pump();
+        FindPanel();
+        return false;
+    }
 
 private:
+    void FindPanel() {
+        m_Page = m_Engine->GetFirstOpenPage();
+        VQCPageDefinition* definition = m_Page != nullptr ? m_Page->GetPageDefinition() : nullptr;
+        m_Panel = definition != nullptr ? definition->GetPanels().First() : nullptr;
+    }
+
     EngineFuzzHome m_Home;
     std::string m_Dir;
     FuzzText m_Text;
     std::unique_ptr<VQCEngine> m_Engine;
     FuzzTitleServices* m_Title = nullptr;  // owned by the engine
+    VQCPage* m_Page = nullptr;
+    std::int32_t m_PageRef = 0;
     VQCGraphic* m_Panel = nullptr;
 };
 
@@ -319,6 +336,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SweepProperties(*object);
     panel->Redraw(nullptr, nullptr, 1);
     Setup::Pump();
+    if (!setup.PageStays()) {
+        if (VQCEngine* engine = VQGetEngine()) engine->ReleaseCapture();
+        VQSetScriptStatementBudget(-1);
+        return 0;
+    }
 
     object->Unrealize();
     panel->GetChildren().RemoveItem(object);  // deletes it
