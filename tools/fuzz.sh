@@ -42,7 +42,8 @@ targets=("$@")
 for t in "${targets[@]}"; do
     [[ " ${all[*]} " == *" $t "* ]] || { echo "fuzz: no target $t (there are: ${all[*]})"; exit 2; }
 done
-cmake --build "$build" -j "$(( $(nproc) < 6 ? $(nproc) : 6 ))" --target "${targets[@]/#/fuzz_}"
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, limits the build jobs (a shared machine).
+cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}" --target "${targets[@]/#/fuzz_}"
 
 logs=$build/logs
 mkdir -p "$logs"
@@ -54,7 +55,8 @@ run_one() {
     "$bin" "$work" "$seeds" -max_total_time="$seconds" -max_len="$maxlen" -timeout="$timeout" \
         -rss_limit_mb=2048 -malloc_limit_mb=512 -print_final_stats=1 -artifact_prefix="$seeds/" >"$logs/$t.log" 2>&1 || true
     # Only inputs that add coverage join the kept corpus.
-    "$bin" -merge=1 -max_len="$maxlen" -timeout="$timeout" "$seeds" "$work" >"$logs/$t.merge.log" 2>&1 || true
+    # What the merge itself trips on stays in the working corpus, not in the current folder.
+    "$bin" -merge=1 -max_len="$maxlen" -timeout="$timeout" -artifact_prefix="$work/" "$seeds" "$work" >"$logs/$t.merge.log" 2>&1 || true
 }
 running=0
 for t in "${targets[@]}"; do
