@@ -151,7 +151,10 @@ int main(int argc, char** argv) {
     }
     // The text page, its note and the tab that opens it, in styles of their own.
     demo::TextPages text;
-    demo::AddTextPages(title, store, context, text);
+    if (!demo::AddTextPages(title, store, context, dir, palette, text)) {
+        std::fprintf(stderr, "cannot write the name box's pictures into %s\n", dir.c_str());
+        return 1;
+    }
     // First, so that the tab opens before the narration holds the actions behind it.
     store.templates[0].panels.insert(store.templates[0].panels.begin(), text.opener);
     store.templates[0].panelIds.insert(store.templates[0].panelIds.begin(), text.opener.panelId);

@@ -1,10 +1,16 @@
 #include "TextDemo.h"
 
 #include <array>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "DemoHelpers.h"
 #include "tools/titlewriter/Keywords.h"
+#include "tools/titlewriter/ObjectRecords.h"
+#include "tools/titlewriter/ScriptAssembler.h"
+#include "tools/titlewriter/ScriptRecords.h"
 
 namespace demo {
 
@@ -16,7 +22,7 @@ namespace kw = titlewriter::keyword;
 constexpr std::uint32_t kTabTemplate = 30, kTextTemplate = 31, kNoteTemplate = 32;
 constexpr std::int32_t kOpenerPanelId = 333;
 // Character styles: the strip fonts. Paragraph styles: one per way of setting a paragraph.
-enum : std::int32_t { kBody = 101, kLarge = 102, kHeading = 103 };
+enum : std::int32_t { kBody = 101, kLarge = 102, kHeading = 103, kName = 104 };
 enum : std::int32_t { kLeft = 201, kCentre = 202, kRight = 203, kHanging = 204, kTitle = 205, kPlain = 206, kNote = 207, kTab = 208 };
 
 tw::CharStyleRecord CharStyle(std::int32_t id, const char* face) {
@@ -85,16 +91,81 @@ tw::PageRecord Page(tw::TitleWriter& title, std::uint32_t templateId, std::int16
     return page;
 }
 
+// A field of the name box: white, with a bar of `bar` along its top (`top` rows) and its bottom
+// (`bottom` rows); the text starts at the box's left edge, so the field has no side borders.
+tw::Picture Field(std::uint8_t back, std::uint8_t bar, int top, int bottom) {
+    const int width = kNameBoxRect[2] - kNameBoxRect[0], height = kNameBoxRect[3] - kNameBoxRect[1];
+    tw::Picture p(width, height, bar);
+    p.Fill(0, top, width, height - bottom, back);
+    return p;
+}
+
+tw::ObjectBaseRecord NameBase(std::int32_t id, const std::array<int, 4>& r) {
+    tw::ObjectBaseRecord base;
+    base.id = id;
+    base.rect = {static_cast<std::int16_t>(r[0]), static_cast<std::int16_t>(r[1]), static_cast<std::int16_t>(r[2]),
+                 static_cast<std::int16_t>(r[3])};
+    return base;
+}
+
+// The name entry: the label, whose text the panel's opening sets, above the edit box; their
+// pictures go into `folder`.
+bool AddNameEntry(tw::TitleWriter& title, tw::PanelRecord& panel, const std::string& folder,
+                  const std::vector<tw::Rgb>& palette) {
+    const std::uint8_t white = Nearest(palette, {255, 255, 255});
+    const std::uint8_t gold = Nearest(palette, {255, 204, 0});
+    const std::uint8_t grey = Nearest(palette, {128, 128, 128});
+    const std::uint8_t silver = Nearest(palette, {192, 192, 192});
+    struct Named {
+        const char* name;
+        tw::Picture picture;
+    };
+    const Named pictures[] = {
+        {"namelabel", Field(white, white, 0, 0)},
+        {"nameon", Field(white, gold, 2, 3)},
+        {"nameoff", Field(white, grey, 1, 2)},
+        {"namedis", Field(silver, grey, 1, 1)},
+    };
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    for (const Named& p : pictures)
+        if (!WriteFile(folder + "/" + p.name + ".dib", tw::BmpBytes(p.picture, palette))) return false;
+
+    tw::EditBoxRecord label;
+    label.base = NameBase(kNameLabelId, kNameLabelRect);
+    label.normal = title.Str("namelabel");
+    label.charStyle = kName;
+    label.alignment = 0;  // left
+    tw::EditBoxRecord box;
+    box.base = NameBase(kNameBoxId, kNameBoxRect);
+    box.focused = title.Str("nameon");
+    box.normal = title.Str("nameoff");
+    box.disabled = title.Str("namedis");
+    box.charStyle = kName;
+    panel.objects.push_back(label.Object());
+    panel.objects.push_back(box.Object());
+
+    constexpr std::int32_t kTextProperty = 31;
+    tw::ScriptProcedureRecord setLabel;
+    tw::ScriptAssembler code(setLabel);
+    code.Assign(tw::Expr(tw::ScriptValueRecord::Object(kNameLabelId, kTextProperty, tw::script::kString)),
+                tw::Expr(tw::ScriptValueRecord::String("Your name:")));
+    code.Finish();
+    panel.bindings.push_back(tw::BindingRecord{kw::on_open, {tw::CommandAction(setLabel)}, {}});
+    return true;
+}
+
 std::vector<tw::BindingRecord> Opens(std::int16_t event, std::uint32_t page) {
     return {tw::BindingRecord{event, {tw::OpenPageAction(kw::OPENPAGE, static_cast<std::int32_t>(page))}, {}}};
 }
 
 }  // namespace
 
-void AddTextPages(tw::TitleWriter& title, tw::TemplateStoreRecord& store, tw::TitleContextRecord& context,
-                  TextPages& out) {
+bool AddTextPages(tw::TitleWriter& title, tw::TemplateStoreRecord& store, tw::TitleContextRecord& context,
+                  const std::string& dir, const std::vector<tw::Rgb>& palette, TextPages& out) {
     tw::StyleTableRecord& styles = context.styles;
     styles.charStyles.push_back(CharStyle(kBody, "Sans12"));
+    styles.charStyles.push_back(CharStyle(kName, "Sans16"));
     styles.charStyles.push_back(CharStyle(kLarge, "Sans16"));
     styles.charStyles.push_back(CharStyle(kHeading, "Sans24"));
     styles.paraStyles.push_back(ParaStyle(kTitle, kHeading, 'C', 6, 4, 0, 0));
@@ -150,9 +221,9 @@ void AddTextPages(tw::TitleWriter& title, tw::TemplateStoreRecord& store, tw::Ti
         {kPlain, {20, 250, 120, 300}, "Mountain-top"},
         {kPlain, {230, 250, 330, 280}, "Supercalifragilistic words"},
     };
-    title.AddPage(Page(title, kTextTemplate, kw::POPUP_PAGE, "text",
-                       Panel(title, kTextPanelId, paragraphs, Opens(kw::on_click, noteRef)))
-                      .Bytes());
+    tw::PanelRecord textPanel = Panel(title, kTextPanelId, paragraphs, Opens(kw::on_click, noteRef));
+    if (!AddNameEntry(title, textPanel, dir + "/text", palette)) return false;
+    title.AddPage(Page(title, kTextTemplate, kw::POPUP_PAGE, "text", textPanel).Bytes());
 
     // The opener: a panel without objects (so without room) whose opening opens the tab.
     tw::PanelRecord opener;
@@ -160,6 +231,7 @@ void AddTextPages(tw::TitleWriter& title, tw::TemplateStoreRecord& store, tw::Ti
     opener.bindings = Opens(kw::on_open, tabRef);
     out.opener = PanelDef(kOpenerPanelId, 0, 0, {255, 255, 255});
     out.opener.pageData = title.AddPage(tw::PanelDataRecord(kw::ScrollyPanel, opener));
+    return true;
 }
 
 }  // namespace demo

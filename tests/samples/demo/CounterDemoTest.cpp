@@ -33,7 +33,7 @@ protected:
     // Starts the title and lets its opening narration and animation end: until then they hold
     // the actions behind them.
     void Start() {
-        ASSERT_EQ(StartEngine(), 1);
+        ASSERT_EQ(StartTitle(), 1);
         win::ShowWindow(VQGetMainWindow(), win::SW_SHOWNORMAL);
         win::UpdateWindow(VQGetMainWindow());
         PlayScript("wait 3000\n");

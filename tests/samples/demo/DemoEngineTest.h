@@ -12,6 +12,7 @@
 #include "shell/VQSettings.h"
 #include "sprites/VQScriptSystem.h"
 #include "sprites/VQSpritesRegistration.h"
+#include "title/VQCTitleContext.h"
 
 namespace demotest {
 
@@ -29,6 +30,9 @@ protected:
         VQWriteDataPath("C:\\");
         CopyDemoTitle(HomeDir());
     }
+    // Starts the engine as the program does, with the title's own context (its style table
+    // and glyph fonts: the name box cannot be realized without its character style).
+    std::int16_t StartTitle() { return StartEngineWith(new VQCTitleContext); }
 };
 
 }  // namespace demotest

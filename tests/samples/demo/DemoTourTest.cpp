@@ -17,6 +17,7 @@
 #include "DemoFiles.h"
 #include "samples/demo/CounterDemo.h"
 #include "samples/demo/MediaDemo.h"
+#include "samples/demo/TextDemo.h"
 #include "samples/demo/TransitionsDemo.h"
 #include "support/GoldenPicture.h"
 #include "support/WaveImages.h"
@@ -159,6 +160,19 @@ TEST_F(DemoTour, TheTextPageAndItsNoteLookAsTheirGoldens) {
                                       qz32test::CropPicture(screen, demotest::kClientLeft, demotest::kClientTop,
                                                             demotest::kClientLeft + demotest::kClientWidth,
                                                             demotest::kClientTop + demotest::kClientHeight));
+    }
+}
+
+// The text page's name box: the typed name, its last three letters selected, then deleted.
+TEST_F(DemoTour, TheNameBoxShowsTheTypedNameItsSelectionAndWhatIsLeft) {
+    const int left = demotest::kClientLeft + demo::kTextPanelLeft, top = demotest::kClientTop + demo::kTextPanelTop;
+    for (const char* shot : {"name-typed", "name-selected", "name-deleted"}) {
+        win::IndexedPicture screen;
+        ASSERT_TRUE(win::ReadIndexedPng((home / (std::string(shot) + ".png")).string(), &screen)) << shot;
+        qz32test::ExpectGoldenPicture(std::string("samples/") + shot,
+                                      qz32test::CropPicture(screen, left + demo::kNameLabelRect[0] - 8,
+                                                            top + demo::kNameLabelRect[1] - 4,
+                                                            left + demo::kNameBoxRect[2] + 8, top + demo::kNameBoxRect[3] + 4));
     }
 }
 

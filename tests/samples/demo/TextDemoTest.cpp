@@ -5,9 +5,11 @@
 
 #include "DemoEngineTest.h"
 #include "DemoFiles.h"
+#include "engine/VQCDisplayObject.h"
 #include "engine/VQCPage.h"
 #include "engine/VQCPanel.h"
 #include "objects/VQObjectsRegistration.h"
+#include "platform/core/MessageQueue.h"
 #include "platform/core/Window.h"
 #include "samples/demo/TextDemo.h"
 #include "screens/VQScreensRegistration.h"
@@ -18,11 +20,13 @@
 
 namespace {
 
+constexpr std::int32_t kTextProperty = 31;
+
 class TextDemo : public demotest::DemoEngineTest {
 protected:
     void SetUp() override {
         DemoEngineTest::SetUp();
-        ASSERT_EQ(StartEngine(), 1);
+        ASSERT_EQ(StartTitle(), 1);
         win::ShowWindow(VQGetMainWindow(), win::SW_SHOWNORMAL);
         win::UpdateWindow(VQGetMainWindow());
         PlayScript("wait 3000\n");  // the opening narration and animation end
@@ -37,6 +41,25 @@ protected:
     std::string Cursor() {
         const VQCNamedCursor* current = Engine()->GetCursorManager().GetCurrent();
         return current != nullptr ? current->m_Name.GetText() : "";
+    }
+    // Plays `text`, then a mouse move off the box, and dispatches what they cause. While the
+    // name box holds the caret its blink is a deadline that brings no message, so waiting for
+    // messages once a script's last wait has ended would never return: the move ends it.
+    void PlayWithCaret(const std::string& text) {
+        Script(text + "move 300 420\n");
+        win::MSG msg{};
+        while (!Host().ScriptDone()) {
+            if (win::PeekMessageA(&msg, nullptr, 0, 0, win::PM_REMOVE)) {
+                win::TranslateMessage(&msg);
+                win::DispatchMessageA(&msg);
+            } else {
+                win::WaitMessage();
+            }
+        }
+        for (int i = 0; i < 1000 && win::PeekMessageA(&msg, nullptr, 0, 0, win::PM_REMOVE); ++i) {
+            win::TranslateMessage(&msg);
+            win::DispatchMessageA(&msg);
+        }
     }
     // A point inside the tab, in main-window coordinates as the host's input takes them.
     static std::string InTab() {
@@ -63,6 +86,32 @@ TEST_F(TextDemo, TheTabHasTheHandCursorAndOpensThePageWhoseParagraphsOpenTheNote
     EXPECT_EQ(Cursor(), "Hand") << "over a paragraph of the page";
     PlayScript("click 300 160\nwait 800\n");
     EXPECT_NE(PageWith(demo::kNotePanelId), nullptr) << "the paragraph opened the note";
+}
+
+// The name box below the paragraphs: its label is set when the page opens; a click gives the
+// box the caret, the typed name goes in, Shift+Left selects its end and Backspace deletes it.
+TEST_F(TextDemo, TheNameBoxTakesATypedNameAndItsSelectionIsDeleted) {
+    PlayScript("click " + InTab() + "\nwait 800\n");
+    VQCPage* text = PageWith(demo::kTextPanelId);
+    ASSERT_NE(text, nullptr);
+    VQCGraphic* panel = text->FindPanel(demo::kTextPanelId);
+    ASSERT_NE(panel, nullptr);
+    const auto Text = [&](std::int32_t id) {
+        VQCStringObj value;
+        VQCDisplayObject* object = panel->FindObject(id);
+        if (object == nullptr || object->GetStringProperty(kTextProperty, &value) != kPropertyOk)
+            return std::string("(no text)");
+        return std::string(value.GetText() != nullptr ? value.GetText() : "");
+    };
+    EXPECT_EQ(Text(demo::kNameLabelId), "Your name:");
+    EXPECT_EQ(Text(demo::kNameBoxId), "");
+    const std::string inBox = std::to_string(demo::kTextPanelLeft + (demo::kNameBoxRect[0] + demo::kNameBoxRect[2]) / 2) +
+                              " " + std::to_string(demo::kTextPanelTop + (demo::kNameBoxRect[1] + demo::kNameBoxRect[3]) / 2);
+    PlayWithCaret("click " + inBox + "\ntype Alexandra\nwait 50\n");
+    EXPECT_EQ(Text(demo::kNameBoxId), "Alexandra");
+    PlayWithCaret("keydown 0x10\nkey 0x25\nkey 0x25\nkey 0x25\nkeyup 0x10\nkey 0x08\nwait 50\n");
+    EXPECT_EQ(Text(demo::kNameBoxId), "Alexan");
+    EXPECT_EQ(Text(demo::kNameLabelId), "Your name:") << "the label takes no keys";
 }
 
 }  // namespace
