@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 
+#include "tools/titlewriter/ControlActions.h"
 #include "tools/titlewriter/Keywords.h"
 #include "tools/titlewriter/ObjectRecords.h"
 
@@ -117,6 +118,15 @@ void Globe(tw::Picture& p, std::uint8_t sea, std::uint8_t land) {
         }
 }
 
+// Two pages, the front one with lines, for the second-page button.
+void Pages(tw::Picture& p, std::uint8_t paper, std::uint8_t ink) {
+    p.Fill(30, 6, 52, 32, ink);
+    p.Fill(31, 7, 51, 31, paper);
+    p.Fill(26, 10, 48, 36, ink);
+    p.Fill(27, 11, 47, 35, paper);
+    for (int y = 15; y < 33; y += 4) p.Fill(30, y, 44, y + 1, ink);
+}
+
 // The map: sea, islands and a grid, 1200 x 840; the overview is the same at one seventh and a half.
 std::uint8_t MapAt(const Painter& c, double x, double y) {
     struct Island {
@@ -159,6 +169,18 @@ tw::ObjectRecord OpenButton(tw::TitleWriter& title, std::int32_t id, std::array<
     return button.Object();
 }
 
+// A button that shows the help text's second page: SendMessageInt 1 to the text on `page`.
+tw::ObjectRecord SecondPageButton(tw::TitleWriter& title, std::int32_t id, std::array<std::int16_t, 4> rect,
+                                  std::uint32_t page) {
+    tw::ButtonRecord button;
+    button.base = BaseWithCursor(title, id, rect, "Hand");
+    button.base.bindings = {tw::BindingRecord{
+        kw::on_click, {tw::SendMessageIntAction(kw::SendMessageInt, static_cast<std::int32_t>(page), kHelpPanel, kHelpTextId, 1)}, {}}};
+    button.up = title.Str("pageup");
+    button.down = title.Str("pagedown");
+    return button.Object();
+}
+
 tw::PanelDefRecord PanelDef(std::int32_t id, int x, int y, int w, int h, std::array<std::uint8_t, 3> colour) {
     tw::PanelDefRecord d;
     d.panelType = kw::ScrollyPanel;
@@ -193,7 +215,7 @@ std::uint32_t AddRangeControls(tw::TitleWriter& title, tw::TemplateStoreRecord& 
         ok = WritePicture(std::filesystem::path(dir) / relative, picture, palette) && ok;
     };
 
-    // The help page: the text, its bar and the map button.
+    // The help page: the text, its bar, the second-page button and the map button.
     store.templates.push_back(ChildTemplate(kHelpTemplate, {PanelDef(kHelpPanel, 0, 0, 640, 320, {230, 230, 240})}));
     // The map page follows the help page in the page data.
     const auto helpPage = static_cast<std::uint32_t>(title.PageCount());
@@ -218,7 +240,8 @@ std::uint32_t AddRangeControls(tw::TitleWriter& title, tw::TemplateStoreRecord& 
     bar.pageStep = 1;
     tw::PanelRecord helpPanel;
     helpPanel.panelId = kHelpPanel;
-    helpPanel.objects = {bar.Object(), help.Object(), OpenButton(title, 50, {440, 240, 520, 280}, "map", mapPage)};
+    helpPanel.objects = {bar.Object(), help.Object(), SecondPageButton(title, 51, {440, 180, 520, 220}, helpPage),
+                         OpenButton(title, 50, {440, 240, 520, 280}, "map", mapPage)};
     tw::PageRecord helpRecord;
     helpRecord.pageType = kw::CHILD_PAGE;
     helpRecord.templateId = kHelpTemplate;
@@ -263,6 +286,11 @@ std::uint32_t AddRangeControls(tw::TitleWriter& title, tw::TemplateStoreRecord& 
     tw::Picture mapUp = ButtonFace(c, {230, 230, 200}, false), mapDown = ButtonFace(c, {200, 200, 170}, true);
     Globe(mapUp, c(40, 110, 200), c(60, 160, 70));
     Globe(mapDown, c(40, 110, 200), c(60, 160, 70));
+    tw::Picture pageUp = ButtonFace(c, {230, 230, 200}, false), pageDown = ButtonFace(c, {200, 200, 170}, true);
+    Pages(pageUp, c(255, 255, 240), c(40, 40, 60));
+    Pages(pageDown, c(255, 255, 240), c(40, 40, 60));
+    write("rangehelp/pageup.dib", pageUp);
+    write("rangehelp/pagedown.dib", pageDown);
     write("rangehelp/mapup.dib", mapUp);
     write("rangehelp/mapdown.dib", mapDown);
     write("rangemap/world.dib", Map(c, 1200, 840, 1.0));

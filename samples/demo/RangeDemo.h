@@ -1,7 +1,8 @@
 // The range-control part of the demo title: a help page whose text (two tall pictures) scrolls
 // with a scroll bar drawn from part pictures, and a map page whose large picture scrolls in a
 // scrolling panel under the frame of a locator on another panel. A "?" button on a strip of
-// the first page opens the help page; the help page's globe button opens the map page.
+// the first page opens the help page; the help page's pages button shows the text's second page
+// (SendMessageInt 1), its globe button opens the map page.
 #pragma once
 
 #include <cstdint>

@@ -256,10 +256,11 @@ TEST_F(DemoTour, TheClicksRoomLooksAsItsGoldensAtEveryStep) {
 }
 
 // The range controls below the stage: the help text scrolled by its bar's thumb and by the held
-// arrow, then the map scrolled under the locator's frame as it is dragged and after the release.
+// arrow, the second page shown by its button, then the map scrolled under the locator's frame as
+// it is dragged and after the release.
 TEST_F(DemoTour, TheHelpTextAndTheMapScrollWithTheirRangeControls) {
-    for (const char* shot : {"range-help", "range-dragged", "range-held", "range-map", "range-map-dragged",
-                             "range-map-released"}) {
+    for (const char* shot : {"range-help", "range-dragged", "range-held", "range-page2", "range-map",
+                             "range-map-dragged", "range-map-released"}) {
         win::IndexedPicture screen;
         ASSERT_TRUE(win::ReadIndexedPng((home / (std::string(shot) + ".png")).string(), &screen)) << shot;
         const win::IndexedPicture below = qz32test::CropPicture(
