@@ -13,10 +13,31 @@ VQCDib VQGetObjectPicture(VQCDisplayObject* object) {
     return object != nullptr && g_PictureQuery != nullptr ? g_PictureQuery(object) : VQCDib();
 }
 
+VQCPage* VQFindPageBelow(VQCPage* page, const VQCPoint& point) {
+    VQCEngine* engine = VQGetEngine();
+    if (engine == nullptr || page == nullptr) return nullptr;
+    const VQCPoint position = page->GetPagePosition();
+    const VQCPoint where(point.x + position.x, point.y + position.y);
+    VQCPage* below = nullptr;
+    VQCPageList& pages = engine->GetOpenPages();
+    for (VQCPage* p = pages.First(); p != nullptr && p != page; p = pages.Next(p)) {
+        VQCSize size;
+        p->GetPageSize(size);
+        VQCRect area(0, 0, size.width, size.height);
+        area.Offset(p->GetPagePosition());
+        if (area.Contains(where) != 0) below = p;
+    }
+    return below;
+}
+
+void VQShowSeeThrough(VQCGraphic* panel) {
+    if (VQCDisplayObject* first = panel->GetChildren().First()) first->SetTransparent();
+    const VQCRect whole = panel->GetContentRect();
+    panel->Redraw(nullptr, &whole, 1);
+}
+
 std::int16_t VQCTransparentPanel::Open() {
-    if (VQCDisplayObject* first = GetChildren().First()) first->SetTransparent();
-    const VQCRect whole = GetContentRect();
-    Redraw(nullptr, &whole, 1);
+    VQShowSeeThrough(this);
     return VQCPanel::Open();
 }
 
@@ -38,18 +59,7 @@ std::int16_t VQCTransparentPanel::OnMouseUp(const VQCPoint& point) {
         ClearCapturedObject();
         engine->ReleaseCapture();
     }
-    // The topmost page beneath whose area holds the point.
-    const VQCPoint position = page->GetPagePosition();
-    const VQCPoint where(point.x + position.x, point.y + position.y);
-    VQCPage* below = nullptr;
-    VQCPageList& pages = engine->GetOpenPages();
-    for (VQCPage* p = pages.First(); p != nullptr && p != page; p = pages.Next(p)) {
-        VQCSize size;
-        p->GetPageSize(size);
-        VQCRect area(0, 0, size.width, size.height);
-        area.Offset(p->GetPagePosition());
-        if (area.Contains(where) != 0) below = p;
-    }
+    VQCPage* below = VQFindPageBelow(page, point);
     if (below == nullptr) return 0;
     below->OnMouseUp(page->MapPointTo(point, below));
     return 1;

@@ -8,6 +8,7 @@
 #include "sprites/VQCCommandAction.h"
 #include "sprites/VQCSprite.h"
 #include "sprites/VQCSpritePanel.h"
+#include "sprites/VQCTransSpritePanel.h"
 
 void VQRegisterSpriteClasses() {
     VQCTypeRegistry::SetActionClass(VQAct::Command, []() -> VQCAction* { return new (std::nothrow) VQCCommandAction; });
@@ -16,4 +17,6 @@ void VQRegisterSpriteClasses() {
     VQCTypeRegistry::SetDisplayObjectClass(VQObj::ClipRect,
                                            []() -> VQCDisplayObject* { return new (std::nothrow) VQCClipRect; });
     VQCTypeRegistry::SetPanelClass(VQPnl::SpritePanel, []() -> VQCPanel* { return new (std::nothrow) VQCSpritePanel; });
+    VQCTypeRegistry::SetPanelClass(VQPnl::TransSpritePanel,
+                                   []() -> VQCPanel* { return new (std::nothrow) VQCTransSpritePanel; });
 }

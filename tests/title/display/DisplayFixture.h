@@ -1,29 +1,17 @@
-// Display panel tests: a room page (reference 0, panel id 1 over the main window) and a popup
-// (reference 1, a child page at kPopupX, kPopupY, panel id 2) whose panels and objects a test
-// chooses; probe objects stand for the title's hotspot keywords, a probe panel for the
-// ScrollyPanel keyword, and a postcard panel whose leave answer the test sets. The title
-// context is the title's own, with the text hooks left to the glyph fixture.
+// Display panel tests: the two-page tests' room and popup, with the title's classes, a
+// postcard panel whose leave answer the test sets, and the title's own context with the text
+// hooks left to the glyph fixture.
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
-#include "EditBoxFixture.h"
+#include "TwoPageFixture.h"
 #include "title/VQCDisplayPanel.h"
 #include "title/VQCTitleContext.h"
-#include "tools/titlewriter/TitleRecords.h"
 
 namespace displaytest {
 
-namespace tw = titlewriter;
-namespace kw = titlewriter::keyword;
-
-constexpr int kPopupX = 300;
-constexpr int kPopupY = 200;
-constexpr int kPopupW = 100;
-constexpr int kPopupH = 80;
-constexpr std::uint8_t kOpaque = 40;
+using namespace twopage;
 
 class PostcardPanel : public VQCDisplayPanel {
 public:
@@ -40,42 +28,17 @@ public:
     std::int16_t Initialise() override { return 1; }
 };
 
-// One panel of a page: its keyword, objects and bindings.
-struct PanelSpec {
-    std::int16_t type = kw::Display;
-    std::vector<tw::ObjectRecord> objects;
-    std::vector<tw::BindingRecord> bindings;
-};
-
-class DisplayTest : public edittest::EditBoxTest {
+class DisplayTest : public TwoPageTest {
 protected:
     void SetUp() override;
 
-    // The 4 x 4 backdrop "hole" (a Bitmap, id 1, at the panel's corner): opaque kOpaque with
-    // the transparent index in its middle 2 x 2 pixels, which content points (2, 2) to (3, 3)
-    // show.
-    tw::ObjectRecord HoleBackdrop();
-    // A probe object of a keyword at a rectangle.
-    static tw::ObjectRecord Probe(std::int16_t type, std::int32_t id, int l, int t, int r, int b,
-                                  std::uint32_t flags = 0);
-    // Writes the title, starts the engine on the room and shows it.
+    // The pages with the title's context.
     std::int16_t StartPages(const PanelSpec& room, const PanelSpec& popup = {});
-    VQCPage* OpenPopup();
-    VQCPage* Room();
-    VQCPage* Popup();
-    VQCGraphic* PanelOf(VQCPage* page);
     VQCDisplayPanel* RoomPanel() { return dynamic_cast<VQCDisplayPanel*>(PanelOf(Room())); }
     VQCDisplayPanel* PopupPanel() { return dynamic_cast<VQCDisplayPanel*>(PanelOf(Popup())); }
     VQCTitleContext* Title() { return m_TitleContext; }
-    // Press and release at a client point of a page, without serving what they queue.
-    void ClickOn(VQCPage* page, int x, int y);
-    // A key record as the main window builds it, handed to the panel.
-    std::int16_t KeyTo(VQCGraphic* panel, std::int32_t message, int key);
-    int CountQueued(VQCTypeId type);
-    bool Logged(const std::string& entry);
 
     TestContext* m_TitleContext = nullptr;
-    std::uint32_t m_PopupRef = 0;
 };
 
 }  // namespace displaytest

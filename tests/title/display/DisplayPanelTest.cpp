@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -13,7 +14,10 @@
 #include "engine/VQCPage.h"
 #include "engine/VQCWaveActions.h"
 #include "engine/VQMediaClasses.h"
+#include "engine/VQCTypeRegistry.h"
 #include "foundation/VQCInStream.h"
+#include "sprites/VQCTransSpritePanel.h"
+#include "title/VQCNavPanel.h"
 #include "tools/titlewriter/SoundWriter.h"
 
 namespace displaytest {
@@ -409,6 +413,25 @@ TEST_F(DisplayTest, TheRecordEndsWithTheTextCountAndItsBytes) {
             EXPECT_EQ(marker, 0x12345678) << c.name;
         }
     }
+}
+
+}  // namespace
+}  // namespace displaytest
+
+namespace displaytest {
+namespace {
+
+TEST_F(DisplayTest, TheNavPanelIsADisplayPanelWithTheDisplayRecord) {
+    PanelSpec room;
+    room.type = kw::NavPanel;
+    room.objects = {HoleBackdrop(), Probe(kw::NoCloseHotspot, 10, 10, 10, 60, 60)};
+    ASSERT_EQ(StartPages(room), 1);
+    auto* nav = dynamic_cast<VQCNavPanel*>(PanelOf(Room()));
+    ASSERT_NE(nav, nullptr);
+    EXPECT_NE(nav->FindObject(10), nullptr) << "the objects after the backdrop were read";
+    EXPECT_EQ(nav->GetChildren().First()->GetTransparent(), 1);
+    std::unique_ptr<VQCPanel> trans(VQCTypeRegistry::CreatePanel(VQPnl::TransSpritePanel));
+    EXPECT_NE(dynamic_cast<VQCTransSpritePanel*>(trans.get()), nullptr);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
-# The Display panel tests run on the edit-box tests' fixture (the click tests' page with a glyph
-# font and character style), with pages of their own.
+# The Display panel tests run on the see-through panel tests' two pages, on the edit-box tests'
+# fixture (the click tests' page with a glyph font and character style).
 target_link_libraries(${test_target} PRIVATE titlewriter)
 target_sources(${test_target} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../engine/core/EngineFixture.cpp
                                       ${CMAKE_CURRENT_LIST_DIR}/../../engine/pages/PageFixture.cpp
                                       ${CMAKE_CURRENT_LIST_DIR}/../../objects/clicks/ClickFixture.cpp
-                                      ${CMAKE_CURRENT_LIST_DIR}/../../objects/editbox/EditBoxFixture.cpp)
+                                      ${CMAKE_CURRENT_LIST_DIR}/../../objects/editbox/EditBoxFixture.cpp
+                                      ${CMAKE_CURRENT_LIST_DIR}/../../sprites/transpanel/TwoPageFixture.cpp)
 target_include_directories(${test_target} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../engine/core
                                                   ${CMAKE_CURRENT_LIST_DIR}/../../engine/pages
                                                   ${CMAKE_CURRENT_LIST_DIR}/../../objects/clicks
-                                                  ${CMAKE_CURRENT_LIST_DIR}/../../objects/editbox)
+                                                  ${CMAKE_CURRENT_LIST_DIR}/../../objects/editbox
+                                                  ${CMAKE_CURRENT_LIST_DIR}/../../sprites/transpanel)

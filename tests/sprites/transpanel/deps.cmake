@@ -1,0 +1,11 @@
+# The see-through panel tests run on the edit-box tests' fixture (the click tests' page with a glyph
+# font and character style), with two pages of their own.
+target_link_libraries(${test_target} PRIVATE titlewriter)
+target_sources(${test_target} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../engine/core/EngineFixture.cpp
+                                      ${CMAKE_CURRENT_LIST_DIR}/../../engine/pages/PageFixture.cpp
+                                      ${CMAKE_CURRENT_LIST_DIR}/../../objects/clicks/ClickFixture.cpp
+                                      ${CMAKE_CURRENT_LIST_DIR}/../../objects/editbox/EditBoxFixture.cpp)
+target_include_directories(${test_target} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../engine/core
+                                                  ${CMAKE_CURRENT_LIST_DIR}/../../engine/pages
+                                                  ${CMAKE_CURRENT_LIST_DIR}/../../objects/clicks
+                                                  ${CMAKE_CURRENT_LIST_DIR}/../../objects/editbox)

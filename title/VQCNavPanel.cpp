@@ -1,0 +1,3 @@
+#include "title/VQCNavPanel.h"
+
+VQCNavPanel::VQCNavPanel() = default;
