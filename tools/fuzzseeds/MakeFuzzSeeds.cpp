@@ -2,6 +2,7 @@
 // (fuzz/corpus): display_objects/<name>.bin, each the object's keyword number in one byte, its
 // record after the type and, for edit boxes, key records (the target's two-byte form);
 // sprite_panel/<name>.bin, each the record of a sprite panel;
+// display_panel/<name>.bin, each a panel choice byte, a panel record and input pairs;
 // script/<name>.bin, each a scope block and a procedure; titledata/changepage_<name>.bin, each
 // a title whose bindings hold page changes.
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "tools/titlewriter/Keywords.h"
 #include "tools/titlewriter/ObjectRecords.h"
 #include "tools/titlewriter/ScriptAssembler.h"
+#include "tools/titlewriter/TitleRecords.h"
 
 namespace {
 
@@ -260,6 +262,47 @@ titlewriter::EditBoxRecord EditBox(std::int32_t style, std::array<std::int16_t, 
     return box;
 }
 
+// The display-panel target's input: pairs of a kind (0 key-down, 1 character, 2 press and
+// release at 3 x, 2 x the value, 3 move) and a value.
+std::vector<std::uint8_t> PanelInput(const std::string& typed) {
+    std::vector<std::uint8_t> in = {2, 10, 3, 20, 0, 9, 1, 9, 0, 13, 1, 13};
+    for (char c : typed) in.insert(in.end(), {1, static_cast<std::uint8_t>(c)});
+    in.insert(in.end(), {0, 8, 1, 8, 1, 8, 2, 1, 2, 2, 2, 0});
+    return in;
+}
+
+std::vector<std::pair<std::string, std::vector<std::uint8_t>>> DisplayPanelSeeds() {
+    enum Choice : std::uint8_t { kDisplay = 0, kNavPanel = 1, kTransSprite = 2 };
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> seeds;
+    const auto add = [&](std::string name, Choice choice, const std::vector<std::uint8_t>& record,
+                         const std::vector<std::uint8_t>& input) {
+        std::vector<std::uint8_t> bytes = {choice};
+        bytes.insert(bytes.end(), record.begin(), record.end());
+        bytes.insert(bytes.end(), input.begin(), input.end());
+        seeds.emplace_back(std::move(name), std::move(bytes));
+    };
+    titlewriter::DisplayPanelRecord display;
+    display.panel.panelId = fuzzseeds::kFuzzPanelId;
+    display.panel.objects = {titlewriter::BitmapObject(Base(2, {0, 0, 64, 48}), ObjectStringRef("back"))};
+    auto first = EditBox(1, {10, 50, 50, 60});
+    auto second = EditBox(1, {10, 70, 50, 80});
+    second.base.id = 31;
+    display.panel.objects.push_back(first.Object());
+    display.panel.objects.push_back(second.Object());
+    display.panel.objects.push_back(Kite(40, 80, 10).Object());
+    display.text = "Welcome";
+    add("display_text", kDisplay, display.Bytes(), PanelInput("hello there world"));
+    auto noText = display;
+    noText.text.clear();
+    add("display_text_count_0", kDisplay, noText.Bytes(), PanelInput("ab"));
+    auto pastEnd = display;
+    pastEnd.textCountOverride = static_cast<std::uint32_t>(display.text.size() + 1);
+    add("display_text_past_end", kDisplay, pastEnd.Bytes(), {});
+    add("navpanel", kNavPanel, display.Bytes(), PanelInput("typed on and on"));
+    add("transsprite", kTransSprite, display.panel.Bytes(), PanelInput(""));
+    return seeds;
+}
+
 titlewriter::AnimHotspotRecord AnimHotspot(const char* name, std::int32_t mode, std::uint32_t flags) {
     titlewriter::AnimHotspotRecord spot;
     spot.base = Base(40, {100, 100, 200, 200}, flags);
@@ -446,6 +489,14 @@ int main(int argc, char** argv) {
     for (const auto& [name, bytes] : SpritePanelSeeds()) {
         if (!Write(panels / (name + ".bin"), bytes)) {
             std::fprintf(stderr, "cannot write %s\n", (panels / name).string().c_str());
+            return 1;
+        }
+    }
+    const std::filesystem::path displays = std::filesystem::path(argv[1]) / "display_panel";
+    std::filesystem::create_directories(displays, ec);
+    for (const auto& [name, bytes] : DisplayPanelSeeds()) {
+        if (!Write(displays / (name + ".bin"), bytes)) {
+            std::fprintf(stderr, "cannot write %s\n", (displays / name).string().c_str());
             return 1;
         }
     }
