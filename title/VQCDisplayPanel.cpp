@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/VQCActionQueue.h"
+#include "engine/VQCClosePageAction.h"
 #include "engine/VQCEngine.h"
 #include "engine/VQCHook.h"
 #include "engine/VQCPage.h"
@@ -147,10 +148,11 @@ std::int16_t VQCDisplayPanel::OnMouseDown(const VQCPoint& point) {
 }
 
 std::int16_t VQCDisplayPanel::PostClosePage(std::int32_t pageRef) {
-    std::unique_ptr<VQCAction> close(CreateAction(VQAct::ClosePage));
-    if (!close) return 0;
+    std::unique_ptr<VQCAction> action(CreateAction(VQAct::ClosePage));
+    auto* close = dynamic_cast<VQCClosePageAction*>(action.get());
+    if (close == nullptr) return 0;
     StopMedia(0, VQRes::ALL);
-    (void)pageRef;
+    close->Set(pageRef);
     close->Post();
     return 1;
 }

@@ -9,6 +9,7 @@
 #include "ClickFixture.h"
 #include "DisplayFixture.h"
 #include "PageFixture.h"
+#include "engine/VQCClosePageAction.h"
 #include "engine/VQCEngine.h"
 #include "engine/VQCEventBinding.h"
 #include "engine/VQCPage.h"
@@ -63,6 +64,15 @@ TEST_P(PopupRule, AReleaseOnTheRoomUnderAnOpenPopup) {
     EXPECT_EQ(RoomPanel()->GetCapturedObject(), nullptr);
     if (c.popupType == kw::FrontPostcardPanel) {
         EXPECT_EQ(PostcardPanel::asked, 1);
+    }
+    if (c.closePages == 1) {
+        for (VQCAction* a : QueuedActions())
+            if (auto* close = dynamic_cast<VQCClosePageAction*>(a)) {
+                EXPECT_EQ(close->GetPageRef(), static_cast<std::int32_t>(m_PopupRef));
+            }
+        Pump();
+        EXPECT_EQ(Popup(), nullptr) << "the queued ClosePage closed the popup";
+        EXPECT_NE(Room(), nullptr);
     }
 }
 
