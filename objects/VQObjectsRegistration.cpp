@@ -9,7 +9,9 @@
 #include "objects/VQCAnimHotspot.h"
 #include "objects/VQCBitmap.h"
 #include "objects/VQCButton.h"
+#include "objects/VQCCollage.h"
 #include "objects/VQCEditBox.h"
+#include "objects/VQCLinearLayout.h"
 #include "objects/VQCLocator.h"
 #include "objects/VQCMovieControl.h"
 #include "objects/VQCNonEditBox.h"
@@ -32,6 +34,7 @@ VQCDisplayObject* NewNonEditBox() { return new (std::nothrow) VQCNonEditBox; }
 VQCDisplayObject* NewAnimHotspot() { return new (std::nothrow) VQCAnimHotspot; }
 VQCDisplayObject* NewMovieControl() { return new (std::nothrow) VQCMovieControl; }
 VQCDisplayObject* NewAnimControl() { return new (std::nothrow) VQCAnimControl; }
+VQCDisplayObject* NewCollage() { return new (std::nothrow) VQCCollage; }
 
 VQCDib PictureOf(VQCDisplayObject* object) {
     auto* bitmap = dynamic_cast<VQCBitmap*>(object);
@@ -53,6 +56,8 @@ void VQRegisterObjectClasses() {
     VQCTypeRegistry::SetDisplayObjectClass(VQObj::AnimHotspot, NewAnimHotspot);
     VQCTypeRegistry::SetDisplayObjectClass(VQObj::MovieControl, NewMovieControl);
     VQCTypeRegistry::SetDisplayObjectClass(VQObj::AnimControl, NewAnimControl);
+    VQCTypeRegistry::SetDisplayObjectClass(VQObj::Collage, NewCollage);
+    VQLinkLinearLayout();
     VQSetObjectPictureQuery(PictureOf);
     VQSetCaretLostHandler(VQEditBoxCaretLost);
 }

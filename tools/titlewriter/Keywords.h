@@ -56,11 +56,14 @@ constexpr std::int16_t Button = 15;
 constexpr std::int16_t AnimControl = 16;
 constexpr std::int16_t ScrollBar = 19;
 constexpr std::int16_t Collage = 20;
+constexpr std::int16_t GroupCollage = 21;
+constexpr std::int16_t CollageButton = 22;
 constexpr std::int16_t PlacesSwitch = 24;
 constexpr std::int16_t StashedBitmap = 25;
 constexpr std::int16_t TechHelp = 26;
 constexpr std::int16_t NoCloseHotspot = 27;
 constexpr std::int16_t NavBarHotspot = 28;
+constexpr std::int16_t SetFirstGroupCollage = 29;
 constexpr std::int16_t NonEditBox = 30;
 // Panels.
 constexpr std::int16_t Display = 1;

@@ -31,9 +31,13 @@ ObjectRecord HotspotRecord::Object() const {
     return Make(type, base, w, cut);
 }
 
+void ButtonRecord::WriteFields(ByteWriter& w) const {
+    w.U32(up).U32(down).U32(disabled).I16(initialState).I16(transparent);
+}
+
 ObjectRecord ButtonRecord::Object() const {
     ByteWriter w;
-    w.U32(up).U32(down).U32(disabled).I16(initialState).I16(transparent);
+    WriteFields(w);
     return Make(keyword::Button, base, w, cut);
 }
 
@@ -126,6 +130,40 @@ ObjectRecord EditBoxRecord::Object() const {
     w.U32(focused).U32(normal).U32(disabled).I32(charStyle);
     if (alignment) w.I32(*alignment);
     return Make(alignment ? keyword::NonEditBox : keyword::EditBox, base, w, cut);
+}
+
+ObjectRecord CollageRecord::Object() const {
+    ByteWriter w;
+    w.U8(background[0]).U8(background[1]).U8(background[2]).I32(reserved).Str16(source).Str16(layout);
+    w.Bytes(sourceRecord).Bytes(layoutRecord);
+    return Make(keyword::Collage, base, w, cut);
+}
+
+ObjectRecord CollageButtonRecord::Object() const {
+    ByteWriter w;
+    button.WriteFields(w);
+    w.I16(shown).I32(chooseCode);
+    return Make(keyword::CollageButton, button.base, w, cut);
+}
+
+namespace {
+
+void OptionalId(ByteWriter& w, const std::optional<std::int32_t>& id) {
+    w.I16(id ? 1 : 0);
+    if (id) w.I32(*id);
+}
+
+}  // namespace
+
+ObjectRecord GroupCollageRecord::Object() const {
+    ByteWriter w;
+    OptionalId(w, collage);
+    OptionalId(w, editBox);
+    OptionalId(w, scrollBar);
+    w.U32(buttonCount.value_or(static_cast<std::uint32_t>(buttons.size())));
+    for (std::int32_t id : buttons) w.I32(id);
+    OptionalId(w, link);
+    return Make(type, base, w, cut);
 }
 
 ObjectRecord BaseOnlyObject(std::int16_t type, const ObjectBaseRecord& base) {

@@ -39,6 +39,8 @@ struct ButtonRecord {
     std::int16_t transparent = 0;
     std::optional<std::size_t> cut;
 
+    // The fields after the base block.
+    void WriteFields(ByteWriter& w) const;
     ObjectRecord Object() const;
 };
 
@@ -214,6 +216,49 @@ struct ClipRectRecord {
     std::int32_t randomRange = 0;
     std::vector<std::int32_t> spriteIds;
     std::vector<std::array<std::int16_t, 2>> offsets;
+    std::optional<std::size_t> cut;
+
+    ObjectRecord Object() const;
+};
+
+// "Collage": the background colour (red, green, blue bytes), the reserved word, the source's
+// and the layout's names (16-bit length each), then the source's and the layout's own record
+// bytes as given.
+struct CollageRecord {
+    ObjectBaseRecord base;
+    std::array<std::uint8_t, 3> background{};
+    std::int32_t reserved = 0;
+    std::string source;
+    std::string layout = "Linear";
+    std::vector<std::uint8_t> sourceRecord;
+    std::vector<std::uint8_t> layoutRecord;
+    std::optional<std::size_t> cut;
+
+    ObjectRecord Object() const;
+};
+
+// "CollageButton": the "Button" record, then the shown word and the choose code.
+struct CollageButtonRecord {
+    ButtonRecord button;
+    std::int16_t shown = 1;
+    std::int32_t chooseCode = 0;
+    std::optional<std::size_t> cut;
+
+    ObjectRecord Object() const;
+};
+
+// "GroupCollage" (or "SetFirstGroupCollage" by `type`): the partners' object ids, each of the
+// collage, edit box and scroll bar behind a presence word (absent: none), the button count and
+// ids, and the linked object behind a presence word.
+struct GroupCollageRecord {
+    std::int16_t type = 21;  // "GroupCollage"
+    ObjectBaseRecord base;
+    std::optional<std::int32_t> collage;
+    std::optional<std::int32_t> editBox;
+    std::optional<std::int32_t> scrollBar;
+    std::vector<std::int32_t> buttons;
+    std::optional<std::int32_t> link;
+    std::optional<std::uint32_t> buttonCount;  // written in place of the number of ids
     std::optional<std::size_t> cut;
 
     ObjectRecord Object() const;

@@ -10,6 +10,8 @@
 #include "engine/VQCResourceRegistry.h"
 #include "engine/VQCTypeRegistry.h"
 #include "objects/VQObjectsRegistration.h"
+#include "platform/core/Window.h"
+#include "platform/gdi/Cursor.h"
 #include "platform/gdi/Screenshot.h"
 
 namespace clicktest {
@@ -121,6 +123,12 @@ void ClickTest::Move(int x, int y) {
 void ClickTest::Release(int x, int y) {
     Engine()->GetFirstOpenPage()->OnMouseUp(VQCPoint(x, y));
     Pump();
+}
+
+void ClickTest::PointerAt(int x, int y) {
+    win::POINT point{x, y};
+    win::ClientToScreen(Engine()->GetFirstOpenPage()->GetHwnd(), &point);
+    win::SetCursorPos(point.x, point.y);
 }
 
 void ClickTest::Wait(std::uint32_t ms) {

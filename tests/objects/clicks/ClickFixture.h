@@ -80,6 +80,8 @@ protected:
     void Press(int x, int y);
     void Move(int x, int y);
     void Release(int x, int y);
+    // Puts the system pointer over a client point of the page (where auto-repeats look for it).
+    void PointerAt(int x, int y);
     // Lets `ms` of virtual time pass in 100 ms steps, serving timers.
     void Wait(std::uint32_t ms);
     // The name of the engine's current cursor ("" for none).

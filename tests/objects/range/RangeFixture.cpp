@@ -6,8 +6,6 @@
 #include "engine/VQCEngine.h"
 #include "engine/VQCPage.h"
 #include "engine/VQCTypeRegistry.h"
-#include "platform/core/Window.h"
-#include "platform/gdi/Cursor.h"
 
 namespace rangetest {
 
@@ -55,12 +53,6 @@ titlewriter::ScrollBarRecord RangeTest::Bar(std::int32_t maximum, bool pressed) 
     bar.pageStep = 10;
     bar.sounds = false;
     return bar;
-}
-
-void RangeTest::PointerAt(int x, int y) {
-    win::POINT point{x, y};
-    win::ClientToScreen(Engine()->GetFirstOpenPage()->GetHwnd(), &point);
-    win::SetCursorPos(point.x, point.y);
 }
 
 }  // namespace rangetest

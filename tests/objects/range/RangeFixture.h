@@ -1,6 +1,6 @@
 // Range-control tests: the click tests' page, with the keyword "ScrollBar" built as the engine's
 // scroll bar (the title's variant lives above this library), 16-pixel part pictures in the
-// page's folder and the pointer placed where the bar's auto-repeat looks for it.
+// page's folder.
 #pragma once
 
 #include <cstdint>
@@ -35,8 +35,6 @@ protected:
     // (only the first four without `pressed`): the track runs from 26 to 194.
     titlewriter::ScrollBarRecord Bar(std::int32_t maximum = 100, bool pressed = true);
     VQCScrollBarBase* ScrollBar() { return ObjectAs<VQCScrollBarBase>(30); }
-    // Puts the system pointer over a client point of the page.
-    void PointerAt(int x, int y);
 };
 
 }  // namespace rangetest
