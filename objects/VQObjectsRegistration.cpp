@@ -10,7 +10,9 @@
 #include "objects/VQCBitmap.h"
 #include "objects/VQCButton.h"
 #include "objects/VQCCollage.h"
+#include "objects/VQCCollageButton.h"
 #include "objects/VQCEditBox.h"
+#include "objects/VQCGroupCollage.h"
 #include "objects/VQCLinearLayout.h"
 #include "objects/VQCLocator.h"
 #include "objects/VQCMovieControl.h"
@@ -35,6 +37,8 @@ VQCDisplayObject* NewAnimHotspot() { return new (std::nothrow) VQCAnimHotspot; }
 VQCDisplayObject* NewMovieControl() { return new (std::nothrow) VQCMovieControl; }
 VQCDisplayObject* NewAnimControl() { return new (std::nothrow) VQCAnimControl; }
 VQCDisplayObject* NewCollage() { return new (std::nothrow) VQCCollage; }
+VQCDisplayObject* NewGroupCollage() { return new (std::nothrow) VQCGroupCollage; }
+VQCDisplayObject* NewCollageButton() { return new (std::nothrow) VQCCollageButton; }
 
 VQCDib PictureOf(VQCDisplayObject* object) {
     auto* bitmap = dynamic_cast<VQCBitmap*>(object);
@@ -57,6 +61,8 @@ void VQRegisterObjectClasses() {
     VQCTypeRegistry::SetDisplayObjectClass(VQObj::MovieControl, NewMovieControl);
     VQCTypeRegistry::SetDisplayObjectClass(VQObj::AnimControl, NewAnimControl);
     VQCTypeRegistry::SetDisplayObjectClass(VQObj::Collage, NewCollage);
+    VQCTypeRegistry::SetDisplayObjectClass(VQObj::GroupCollage, NewGroupCollage);
+    VQCTypeRegistry::SetDisplayObjectClass(VQObj::CollageButton, NewCollageButton);
     VQLinkLinearLayout();
     VQSetObjectPictureQuery(PictureOf);
     VQSetCaretLostHandler(VQEditBoxCaretLost);

@@ -7,6 +7,11 @@
 // it is realized and the bytes after its record as key records (two bytes each: the message and
 // modifier bits of kKeyBits, then the key or character), and drawn. The title has one character
 // style (1, a fixed-width font of the printable characters) and a page snapshot.
+// Collages list the items of a source the target registers ("FuzzList"); before a group
+// collage loads, its partners (a collage, an edit box, a scroll bar, two collage buttons) are
+// placed on the panel. For both the bytes after the record are input records of three bytes
+// (see Drive): keys for the group's edit box and clicks, moves and ticks.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -30,7 +35,13 @@
 #include "graphics/VQCStyleTable.h"
 #include "graphics/VQGraphicsHooks.h"
 #include "graphics/VQTextHooks.h"
+#include "objects/VQCCollage.h"
 #include "objects/VQCEditBox.h"
+#include "objects/VQCGroupCollage.h"
+#include "objects/VQCListData.h"
+#include "objects/VQCListLayout.h"
+#include "objects/VQCListRegistry.h"
+#include "objects/VQCScrollBarBase.h"
 #include "platform/core/Input.h"
 #include "platform/core/Messages.h"
 #include "shell/VQCKeyMessage.h"
@@ -38,6 +49,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Window.h"
+#include "platform/gdi/Cursor.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Screenshot.h"
 #include "screens/VQScreensRegistration.h"
@@ -60,7 +72,8 @@ const VQCTypeId* const kTypes[] = {&VQObj::Bitmap,        &VQObj::Hotspot,      
                                    &VQObj::TechHelp,       &VQObj::Locator,       &VQObj::Sprite,
                                    &VQObj::ClipRect,       &VQObj::WordBox,       &VQObj::EditBox,
                                    &VQObj::StashedBitmap,  &VQObj::NonEditBox,    &VQObj::AnimHotspot,
-                                   &VQObj::AnimControl,    &VQObj::MovieControl};
+                                   &VQObj::AnimControl,    &VQObj::MovieControl,  &VQObj::Collage,
+                                   &VQObj::GroupCollage,   &VQObj::CollageButton, &VQObj::SetFirstGroupCollage};
 
 
 // A key record's first byte: the message (256, 258, 260 or 0x10C) in the low two bits, then
@@ -138,6 +151,57 @@ private:
     VQCDib m_Snapshot;
 };
 
+// The target's list source (its record: see fuzzseeds::FuzzListRecord). It draws "item0000"
+// and on in the character style 1, refuses to select its item 3 and counts its choices.
+class FuzzListSource : public VQCBasicListBox {
+public:
+    FuzzListSource() {
+        SetCallbacks(Draw, Choose, m_HitItem, m_SetCursor, Approve);
+        SetItemTextCallbacks(Text, FindListItemByText);
+    }
+    std::int16_t Load(VQCInStream& stream, VQCCollage*) override {
+        std::int16_t count = 0, pattern = 0;
+        stream >> count >> m_Extent >> pattern;
+        if (stream.fail()) return 0;
+        SetCount(std::clamp<std::int32_t>(count, 0, fuzzseeds::kFuzzListMaxItems));
+        if (pattern >= 2) {
+            std::int32_t row = 0;
+            for (std::int32_t i = 0; i < GetCount(); ++i) m_EndRows.push_back(row += 1 + i % pattern);
+            SetIndexCallbacks(EndRow, FindListItemAtRow);
+        }
+        return 1;
+    }
+    std::int16_t Character(VQCCollage* collage) override {
+        if (collage->GetLayout() != nullptr) collage->GetLayout()->SetRowExtent(m_Extent);
+        return 1;
+    }
+
+private:
+    static std::int16_t Draw(VQCListCallContext& context, VQCRect rect, VQCPort* surface, std::int16_t selected) {
+        const VQCStringObj text = Text(context);
+        const auto& find = VQGetTextHooks().GetCharStyle;
+        return DrawListItemText(surface, rect, text.GetText(), find ? find(1) : nullptr, selected);
+    }
+    static std::int16_t Choose(VQCListCallContext&, std::int32_t) { return 1; }
+    static std::int32_t Approve(VQCListCallContext& context, std::int32_t, std::int32_t current) {
+        return context.GetItem() == 3 ? current : context.GetItem();
+    }
+    static VQCStringObj Text(VQCListCallContext& context) {
+        char text[16];
+        std::snprintf(text, sizeof text, "item%04d", static_cast<int>(context.GetItem()));
+        return VQCStringObj(text);
+    }
+    static std::int32_t EndRow(VQCBasicListBox* source, std::int32_t item) {
+        const auto& rows = static_cast<FuzzListSource*>(source)->m_EndRows;
+        return item >= 0 && static_cast<std::size_t>(item) < rows.size() ? rows[static_cast<std::size_t>(item)] : item + 1;
+    }
+
+    std::int16_t m_Extent = 1;
+    std::vector<std::int32_t> m_EndRows;
+};
+
+VQCListData* NewFuzzList() { return new (std::nothrow) FuzzListSource; }
+
 VQCTypeId TypeOf(std::uint8_t number) {
     for (const VQCTypeId* type : kTypes)
         if (type->GetValue() == number) return *type;
@@ -167,6 +231,7 @@ public:
         VQRegisterObjectClasses();
         VQRegisterMediaClasses();
         VQRegisterScreenClasses();
+        VQCListSourceRegistry::Register(VQCStringObj(std::string(fuzzseeds::kFuzzListSource).c_str()), NewFuzzList);
         VQRegisterSpriteClasses();
         VQInstallScriptSystem();
         VQCStartupInfo info{nullptr, nullptr, nullptr};
@@ -286,6 +351,65 @@ void TypeInto(VQCEditBox& box, const std::uint8_t* keys, std::size_t size) {
     }
 }
 
+// Places the group's partners on the panel, loaded and realized; the ones that loaded.
+std::vector<VQCDisplayObject*> PlacePartners(VQCGraphic& panel) {
+    std::vector<VQCDisplayObject*> placed;
+    for (const titlewriter::ObjectRecord& record : fuzzseeds::GroupPartners()) {
+        const VQCTypeId type(record.type);
+        VQCDisplayObject* partner = VQCTypeRegistry::CreateDisplayObject(type);
+        if (partner == nullptr) continue;
+        const std::vector<std::uint8_t> bytes = fuzzseeds::ObjectBytes(record);
+        VQCInStream stream(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+        if (partner->Load(stream, &panel, type) == 0 || panel.GetChildren().InsertByZOrder(partner) == 0) {
+            delete partner;
+            continue;
+        }
+        partner->Realize();
+        placed.push_back(partner);
+    }
+    return placed;
+}
+
+// Input records of the list objects: the kind's low nibble (0 to 3 a key message of
+// kKeyMessages for the group's edit box, 4 press, 5 move, 6 release, 7 double click, 8 timer
+// tick of the collage), then a key or x, then y; points are taken within the object's rectangle
+// (a byte of 200 or more lies past its far edge).
+constexpr std::size_t kInputBytes = 3;
+constexpr std::size_t kMaxInputs = 300;
+
+void Drive(VQCGraphic& panel, VQCDisplayObject& object, VQCEditBox* box, VQCCollage* collage, const std::uint8_t* data,
+           std::size_t size) {
+    const VQCRect rect = object.GetObjectRect();
+    const VQCPoint offset(panel.GetRect().left - panel.GetScrollPos().x, panel.GetRect().top - panel.GetScrollPos().y);
+    if (box != nullptr) box->GainFocus();
+    for (std::size_t i = 0; i + kInputBytes <= size && i / kInputBytes < kMaxInputs; i += kInputBytes) {
+        const std::uint8_t kind = data[i] & 0x0F;
+        const VQCPoint point(rect.left + data[i + 1] + offset.x, rect.top + data[i + 2] + offset.y);
+        switch (kind) {
+            case 0: case 1: case 2: case 3:
+                if (box != nullptr) {
+                    VQCKeyMessage record;
+                    record.m_Message = kKeyMessages[kind];
+                    record.m_Key = data[i + 1];
+                    record.m_KeyDown = record.m_Message == 0x102 ? 0 : 1;
+                    box->OnKey(record);
+                }
+                break;
+            case 4: panel.OnMouseDown(point); break;
+            case 5:
+                win::SetCursorPos(point.x, point.y);  // where the auto-scroll looks
+                panel.OnMouseMove(point);
+                break;
+            case 6: panel.OnMouseUp(point); break;
+            case 7: panel.OnDoubleClick(point); break;
+            default:
+                if (collage != nullptr) collage->OnTick();
+                break;
+        }
+    }
+    Setup::Pump();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -296,9 +420,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const VQCTypeId type = TypeOf(data[0]);
     VQCDisplayObject* object = VQCTypeRegistry::CreateDisplayObject(type);
     if (object == nullptr) return 0;
+    auto* group = dynamic_cast<VQCGroupCollage*>(object);
+    std::vector<VQCDisplayObject*> partners;
+    if (group != nullptr) partners = PlacePartners(*panel);
+    const auto removePartners = [&] {
+        for (VQCDisplayObject* partner : partners) panel->GetChildren().RemoveItem(partner);  // deletes it
+        partners.clear();
+    };
     VQCInStream stream(data + 1, static_cast<std::int32_t>(size - 1));
     if (object->Load(stream, panel, type) == 0 || panel->GetChildren().InsertByZOrder(object) == 0) {
         delete object;
+        removePartners();
         return 0;
     }
     if (setup.Title() != nullptr) setup.Title()->Renew();
@@ -312,10 +444,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (win::DWORD t = 25; t <= 500; t += 25) sprite->Tick(now + t);
     }
     panel->Redraw(nullptr, nullptr, 1);
+    const std::size_t used = std::min<std::size_t>(static_cast<std::size_t>(std::max(stream.Tell(), 0)), size - 1);
     if (auto* box = dynamic_cast<VQCEditBox*>(object)) {
-        const std::size_t used = static_cast<std::size_t>(stream.Tell());
         if (used < size - 1) TypeInto(*box, data + 1 + used, size - 1 - used);
         panel->Redraw(nullptr, nullptr, 1);
+    }
+    auto* collage = dynamic_cast<VQCCollage*>(object);
+    if (group != nullptr) collage = group->GetCollage();
+    if (collage != nullptr || group != nullptr) {
+        Drive(*panel, *object, group != nullptr ? group->GetEditBox() : nullptr, collage, data + 1 + used, size - 1 - used);
+        if (collage != nullptr) {
+            collage->SetTopRow(3, &VQCCollage::RedrawAll);
+            collage->Select(collage->GetCurrentItem() + 1, 0);
+        }
+        if (VQCEngine* engine = VQGetEngine()) engine->ReleaseCapture();
+        panel->ClearCapturedObject();
+        // The partners go first or last, as the input's last byte says.
+        if ((data[size - 1] & 1) != 0) removePartners();
     }
 
     const VQCRect rect = object->GetObjectRect();
@@ -344,6 +489,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     object->Unrealize();
     panel->GetChildren().RemoveItem(object);  // deletes it
+    removePartners();
     if (VQCEngine* engine = VQGetEngine()) engine->ReleaseCapture();
     VQSetScriptStatementBudget(-1);
     return 0;

@@ -1,6 +1,7 @@
 // Writes the seed corpus of the fuzz targets that run on written titles into a corpus folder
 // (fuzz/corpus): display_objects/<name>.bin, each the object's keyword number in one byte, its
-// record after the type and, for edit boxes, key records (the target's two-byte form);
+// record after the type and, for edit boxes, key records (the target's two-byte form), for
+// collages and groups input records (three bytes each);
 // sprite_panel/<name>.bin, each the record of a sprite panel;
 // display_panel/<name>.bin, each a panel choice byte, a panel record and input pairs;
 // script/<name>.bin, each a scope block and a procedure; titledata/changepage_<name>.bin, each
@@ -37,8 +38,7 @@ struct Seed {
 std::vector<std::uint8_t> SeedBytes(const Seed& seed) {
     titlewriter::ByteWriter w;
     w.U8(static_cast<std::uint8_t>(seed.object.type));
-    if (seed.object.hasBase) seed.object.base.WriteTo(w);
-    w.Bytes(seed.object.fields);
+    w.Bytes(fuzzseeds::ObjectBytes(seed.object));
     w.Bytes(seed.keys);
     return w.Take();
 }
@@ -360,6 +360,36 @@ std::vector<std::pair<std::string, ObjectRecord>> AnimationObjectSeeds() {
     return seeds;
 }
 
+// Input records of the list targets: kind (0 to 3 a key message as above, 4 press, 5 move,
+// 6 release, 7 double click, 8 timer tick), then a key or x, then y (points within the object).
+constexpr std::uint8_t kPress = 4, kMove = 5, kRelease = 6, kDouble = 7, kTick = 8;
+
+std::vector<std::uint8_t> Input(std::initializer_list<std::array<std::uint8_t, 3>> records) {
+    std::vector<std::uint8_t> bytes;
+    for (const auto& r : records) bytes.insert(bytes.end(), r.begin(), r.end());
+    return bytes;
+}
+
+titlewriter::CollageRecord Collage(std::int16_t count, std::int16_t extent, std::int16_t pattern) {
+    titlewriter::CollageRecord collage;
+    collage.base = Base(60, {10, 10, 110, 110});
+    collage.source = std::string(fuzzseeds::kFuzzListSource);
+    collage.sourceRecord = fuzzseeds::FuzzListRecord(count, extent, pattern);
+    return collage;
+}
+
+titlewriter::GroupCollageRecord Group(std::int16_t type, bool buttons) {
+    titlewriter::GroupCollageRecord group;
+    group.type = type;
+    group.base = Base(70, {90, 90, 320, 250});
+    group.base.zOrder = 10;
+    group.collage = fuzzseeds::kPartnerCollage;
+    group.editBox = fuzzseeds::kPartnerEditBox;
+    group.scrollBar = fuzzseeds::kPartnerScrollBar;
+    if (buttons) group.buttons = {fuzzseeds::kPartnerButton1, 999, fuzzseeds::kPartnerButton2};
+    return group;
+}
+
 std::vector<Seed> DisplayObjectSeeds() {
     std::vector<Seed> seeds;
     const auto add = [&](std::string name, ObjectRecord object, std::vector<std::uint8_t> keys = {}) {
@@ -458,6 +488,49 @@ std::vector<Seed> DisplayObjectSeeds() {
     add("stashed_bitmap", titlewriter::BaseOnlyObject(kw::StashedBitmap, Base(41, {5, 5, 25, 15})));
     for (auto& [name, sprite] : SpriteSeeds()) add(name, sprite);
     for (auto& [name, media] : AnimationObjectSeeds()) add(name, media);
+
+    const std::vector<std::uint8_t> drag = Input({{kPress, 50, 5}, {kMove, 50, 60}, {kMove, 50, 250}, {kTick, 0, 0},
+                                                  {kTick, 0, 0}, {kMove, 50, 0}, {kTick, 0, 0}, {kRelease, 50, 40},
+                                                  {kDouble, 50, 40}});
+    add("collage", Collage(20, 10, 0).Object(), drag);
+    add("collage_rows", Collage(60, 7, 4).Object(), drag);
+    add("collage_empty", Collage(0, 10, 0).Object(), drag);
+    add("collage_odd_extent", Collage(300, -3, 2).Object(), drag);
+    add("collage_huge_extent", Collage(5, 32767, 0).Object(), drag);
+    auto unknown = Collage(5, 10, 0);
+    unknown.source = "Nobody";
+    add("collage_unknown_source", unknown.Object());
+    unknown.source = std::string(fuzzseeds::kFuzzListSource);
+    unknown.layout = "Nowhere";
+    add("collage_unknown_layout", unknown.Object());
+    auto collageCut = Collage(5, 10, 0);
+    collageCut.cut = 12;
+    add("collage_cut", collageCut.Object());
+
+    auto collageButton = titlewriter::CollageButtonRecord{Button("up4x4", "down4x4", ""), 1, 3, {}};
+    add("collage_button", collageButton.Object());
+    collageButton.shown = 0;
+    add("collage_button_hidden", collageButton.Object());
+
+    const std::vector<std::uint8_t> keys = Input({{kChar, 'i', 0},    {kChar, 't', 0},    {kDown, 0x28, 0},
+                                                  {kDown, 0x22, 0},   {kDown, 0x21, 0},   {kDown, 0x23, 0},
+                                                  {kDown, 0x24, 0},   {kDown, 0x26, 0},   {kChar, 13, 0},
+                                                  {kPress, 20, 20},   {kRelease, 20, 20}, {kPress, 15, 145},
+                                                  {kRelease, 15, 145}, {kPress, 212, 50}, {kRelease, 212, 50}});
+    add("group", Group(kw::GroupCollage, true).Object(), keys);
+    add("group_no_buttons", Group(kw::GroupCollage, false).Object(), keys);
+    auto alone = Group(kw::GroupCollage, false);
+    alone.collage.reset();
+    add("group_bar_without_collage", alone.Object(), keys);
+    auto strangers = Group(kw::GroupCollage, true);
+    strangers.collage = fuzzseeds::kPartnerEditBox;  // ids of objects of other kinds
+    strangers.editBox = fuzzseeds::kPartnerScrollBar;
+    strangers.link = fuzzseeds::kPartnerCollage;
+    add("group_wrong_kinds", strangers.Object(), keys);
+    auto many = Group(kw::GroupCollage, false);
+    many.buttonCount = 70000;  // far more ids than the record holds
+    add("group_count_past_end", many.Object());
+    add("set_first_group", Group(kw::SetFirstGroupCollage, true).Object(), keys);
     return seeds;
 }
 

@@ -58,6 +58,7 @@ constexpr std::int16_t ScrollBar = 19;
 constexpr std::int16_t Collage = 20;
 constexpr std::int16_t GroupCollage = 21;
 constexpr std::int16_t CollageButton = 22;
+constexpr std::int16_t AZBar = 23;
 constexpr std::int16_t PlacesSwitch = 24;
 constexpr std::int16_t StashedBitmap = 25;
 constexpr std::int16_t TechHelp = 26;

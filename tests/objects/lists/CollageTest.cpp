@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ListFixture.h"
@@ -50,26 +51,32 @@ TEST_F(CollageTest, ARowExtentOfOneShowsARowPerPixel) {
     EXPECT_EQ(CollageObject()->GetBounds().bottom, 37);
 }
 
-TEST_F(CollageTest, LoadFailsForUnknownNamesAndRefusedRecords) {
-    struct Case {
-        const char* what;
-        std::string source, layout;
-        std::vector<std::uint8_t> record;
-    } const cases[] = {
-        {"unknown source", "Nobody", "Linear", {0, 10}},
-        {"unknown layout", "Words", "Nowhere", {0, 10}},
-        {"source record cut short", "Words", "Linear", {0}},
-        {"source refuses its record", "Words", "Linear", {0xFF, 0xFF}},
-    };
-    for (const Case& c : cases) {
-        auto record = Collage(0, 0, 100, 100);
-        record.source = c.source;
-        record.layout = c.layout;
-        record.sourceRecord = c.record;
-        EXPECT_EQ(Start({record.Object()}), 0) << c.what;
-        TearDown();
-        SetUp();
-    }
+struct LoadCase {
+    const char* what;
+    const char* source;
+    const char* layout;
+    std::vector<std::uint8_t> record;
+};
+
+class CollageLoadTest : public ListTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(CollageLoadTest, FailsAndTakesThePanelWithIt) {
+    auto record = Collage(0, 0, 100, 100);
+    record.source = GetParam().source;
+    record.layout = GetParam().layout;
+    record.sourceRecord = GetParam().record;
+    EXPECT_EQ(Start({record.Object()}), 0) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, CollageLoadTest,
+                         ::testing::Values(LoadCase{"unknown source", "Nobody", "Linear", {0, 10}},
+                                           LoadCase{"unknown layout", "Words", "Nowhere", {0, 10}},
+                                           LoadCase{"source record cut short", "Words", "Linear", {0}},
+                                           LoadCase{"source refuses its record", "Words", "Linear", {0xFF, 0xFF}}));
+
+TEST_F(CollageTest, TheSameRecordWithAKnownSourceLoads) {
+    ASSERT_EQ(Start({Collage(0, 0, 100, 100).Object()}), 1);
+    EXPECT_NE(CollageObject(), nullptr);
 }
 
 TEST_F(CollageTest, NamesAreFoundInAnyLetterCase) {
@@ -214,19 +221,13 @@ TEST_F(CollageTest, AutoScrollAcceleratesOnceASecondAndRestartsWhenThePointerTur
 
 TEST_F(CollageTest, ABackgroundOfTheTransparentColourLeavesThePanelShowing) {
     WordList::texts.clear();
-    // The palette entry as the title shows it, from a first start.
-    ASSERT_EQ(Start({Backdrop()}), 1);
+    auto record = Collage(10, 10, 50, 40);
+    record.background = {255, 255, 255};  // entry 255 of the program's palette, checked below
+    ASSERT_EQ(Start({Backdrop(), record.Object()}), 1);
     win::PALETTEENTRY entry{};
     ASSERT_EQ(win::GetPaletteEntries(VQGetPalette(), 255, 1, &entry), 1u);
-    TearDown();
-    SetUp();
-    WordList::texts.clear();
-    const std::array<std::uint8_t, 3> transparent =
-        entry.peFlags == 0 ? std::array<std::uint8_t, 3>{entry.peRed, entry.peGreen, entry.peBlue}
-                           : std::array<std::uint8_t, 3>{0, 0, 0};
-    auto record = Collage(10, 10, 50, 40);
-    record.background = transparent;
-    ASSERT_EQ(Start({Backdrop(), record.Object()}), 1);
+    ASSERT_EQ(std::make_tuple(entry.peRed, entry.peGreen, entry.peBlue, entry.peFlags),
+              std::make_tuple(255, 255, 255, 0));
     EXPECT_EQ(ScreenAt(20, 20), 16 + 20 + 20);
     EXPECT_EQ(ScreenAt(49, 39), 16 + 49 + 39);
 }

@@ -93,6 +93,8 @@ void ListTest::SetUp() {
     ASSERT_TRUE(VQCTypeRegistry::SetDisplayObjectClass(
         VQObj::ScrollBar, []() -> VQCDisplayObject* { return new (std::nothrow) VQCScrollBarBase; }));
     for (const char* part : {"up", "down", "thumb", "track"}) FlatPicture(part, 16, 16, 40);
+    ASSERT_TRUE(VQCTypeRegistry::SetDisplayObjectClass(
+        VQObj::AZBar, []() -> VQCDisplayObject* { return new (std::nothrow) TestLink; }));
 }
 
 void ListTest::TearDown() {
@@ -117,6 +119,34 @@ titlewriter::ScrollBarRecord ListTest::Bar() {
     bar.parts = {Str("up"), Str("down"), Str("thumb"), Str("track"), 0, 0, 0, 0};
     bar.sounds = false;
     return bar;
+}
+
+titlewriter::GroupCollageRecord ListTest::Group(bool collage, bool editBox, bool scrollBar, bool link,
+                                                const std::vector<std::int32_t>& buttons) {
+    titlewriter::GroupCollageRecord group;
+    group.base = clicktest::BaseAt(kGroupId, 0, 0, 300, 300);
+    group.base.bindings.clear();
+    group.base.zOrder = 100;
+    if (collage) group.collage = kCollageId;
+    if (editBox) group.editBox = kEditId;
+    if (scrollBar) group.scrollBar = kBarId;
+    if (link) group.link = kLinkId;
+    group.buttons = buttons;
+    return group;
+}
+
+titlewriter::CollageButtonRecord ListTest::CollageButton(std::int32_t id, int l, int t, int r, int b,
+                                                         std::int32_t code) {
+    titlewriter::CollageButtonRecord button;
+    button.button.base = clicktest::BaseAt(id, l, t, r, b);
+    button.chooseCode = code;
+    return button;
+}
+
+titlewriter::ObjectRecord ListTest::Link() {
+    titlewriter::ObjectBaseRecord base = clicktest::BaseAt(kLinkId, 250, 0, 260, 10);
+    base.bindings.clear();
+    return titlewriter::BaseOnlyObject(clicktest::kw::AZBar, base);
 }
 
 }  // namespace listtest

@@ -11,6 +11,7 @@
 
 #include "EditBoxFixture.h"
 #include "objects/VQCCollage.h"
+#include "objects/VQCCollageLink.h"
 #include "objects/VQCGroupCollage.h"
 #include "objects/VQCListData.h"
 #include "tools/titlewriter/ObjectRecords.h"
@@ -55,6 +56,16 @@ public:
     std::vector<std::pair<std::int32_t, std::int32_t>> codes;  // (code, reason)
 };
 
+// Stands for the A-Z bar (built for the keyword "AZBar"): the row it picks and the top rows
+// it was shown.
+class TestLink : public VQCCollageLink {
+public:
+    std::int32_t GetLinkedRow() override { return linkedRow; }
+    void ShowTopRow(std::int32_t row) override { shown.push_back(row); }
+    std::int32_t linkedRow = 0;
+    std::vector<std::int32_t> shown;
+};
+
 class ListTest : public edittest::EditBoxTest {
 protected:
     void SetUp() override;
@@ -64,6 +75,15 @@ protected:
     titlewriter::CollageRecord Collage(int l, int t, int r, int b, std::int16_t extent = 10);
     // A scroll bar (id 30) at (200, 0)-(216, 200) with 16-pixel part pictures.
     titlewriter::ScrollBarRecord Bar();
+    // A group (id 21, in front of everything at (0, 0)-(300, 300)) of the collage, the edit box
+    // (id 6), the scroll bar and the link (id 23) as asked, and these collage buttons.
+    titlewriter::GroupCollageRecord Group(bool collage, bool editBox, bool scrollBar, bool link,
+                                          const std::vector<std::int32_t>& buttons);
+    // A collage button (no pictures) at a rectangle with a choose code; its on_click runs the
+    // click tests' counted action.
+    titlewriter::CollageButtonRecord CollageButton(std::int32_t id, int l, int t, int r, int b, std::int32_t code);
+    // The link object (id 23) at (250, 0)-(260, 10).
+    titlewriter::ObjectRecord Link();
     VQCCollage* CollageObject() { return ObjectAs<VQCCollage>(kCollageId); }
 };
 
