@@ -95,10 +95,11 @@ int main(int argc, char** argv) {
     }
     store.templates[0].panels.push_back(stage.definition);
     store.templates[0].panelIds.push_back(stage.definition.panelId);
-    // The clicks room and hall (templates 4 and 5), opened by a sign on the counter's panel.
+    // The clicks room, hall and note (templates 4 to 6), reached by a sign on the counter's panel.
     demo::ClicksRoom clicks;
     clicks.entryLeft = 20;
     clicks.entryTop = 240;
+    clicks.backRef = bedroomRef;
     if (!demo::AddClicksRoom(title, dir, palette, static_cast<std::uint8_t>(store.transparentIndex), 4, clicks)) {
         std::fprintf(stderr, "cannot write the clicks room's pictures or chime into %s\n", dir.c_str());
         return 1;
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
     store.templates[0].panels.insert(store.templates[0].panels.begin(), text.opener);
     store.templates[0].panelIds.insert(store.templates[0].panelIds.begin(), text.opener.panelId);
     demo::AddTransitionStyles(context);
+    demo::AddClicksStyles(context);
     store.WriteTo(title.Definitions());
     context.WriteTo(title.Definitions());
 

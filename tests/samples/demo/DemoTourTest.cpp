@@ -245,7 +245,8 @@ TEST_F(DemoTour, TheMapsPagesOpenTheViewerMagnifiesWhereItIsDraggedAndThePagesCl
 }
 
 // The room's window flashes while its chime plays; the door sign shows its down picture while
-// pressed over it, its up picture once the mouse leaves, and opens the hall when let go there.
+// pressed over it, its up picture once the mouse leaves, and changes to the hall when let go
+// there; the hall's sign changes back to the room.
 TEST_F(DemoTour, TheClicksRoomLooksAsItsGoldensAtEveryStep) {
     for (const char* shot : {"clicks-room", "clicks-flash", "clicks-flash-held", "clicks-flashed", "clicks-pressed",
                              "clicks-off", "clicks-hall", "clicks-back"}) {
@@ -253,6 +254,40 @@ TEST_F(DemoTour, TheClicksRoomLooksAsItsGoldensAtEveryStep) {
         ASSERT_TRUE(win::ReadIndexedPng((home / (std::string(shot) + ".png")).string(), &screen)) << shot;
         qz32test::ExpectGoldenPicture(std::string("samples/") + shot, screen);
     }
+}
+
+// The room's paragraph greys the second framed picture and nothing else; the hall's note is
+// open, then closed by its Wait and ClosePage without a trace; the slide changes back to the
+// hall by itself; "Quit" ends the program before the tour's last screenshot.
+TEST_F(DemoTour, TheRoomAndTheHallRunTheirPageAndControlActions) {
+    win::IndexedPicture room, blended, hall;
+    ASSERT_TRUE(win::ReadIndexedPng((home / "clicks-room.png").string(), &room));
+    ASSERT_TRUE(win::ReadIndexedPng((home / "control-blend.png").string(), &blended));
+    ASSERT_TRUE(win::ReadIndexedPng((home / "clicks-hall.png").string(), &hall));
+    qz32test::ExpectGoldenPicture("samples/control-blend", blended);
+    ASSERT_EQ(blended.pixels.size(), room.pixels.size());
+    // The second picture lies at (216, 120) of the room, 72 by 56.
+    const int left = demotest::kClientLeft + 216, top = demotest::kClientTop + 120;
+    int changedInside = 0, changedOutside = 0;
+    for (int y = 0; y < room.height; ++y)
+        for (int x = 0; x < room.width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y * room.width + x);
+            const bool inside = x >= left && x < left + 72 && y >= top && y < top + 56;
+            if (blended.pixels[i] != room.pixels[i]) ++(inside ? changedInside : changedOutside);
+        }
+    EXPECT_GT(changedInside, 72 * 56 / 2);
+    EXPECT_EQ(changedOutside, 0);
+    for (const char* shot : {"control-note", "control-slide"}) {
+        win::IndexedPicture screen;
+        ASSERT_TRUE(win::ReadIndexedPng((home / (std::string(shot) + ".png")).string(), &screen)) << shot;
+        qz32test::ExpectGoldenPicture(std::string("samples/") + shot, screen);
+    }
+    for (const char* shot : {"control-note-closed", "control-slide-back"}) {
+        win::IndexedPicture screen;
+        ASSERT_TRUE(win::ReadIndexedPng((home / (std::string(shot) + ".png")).string(), &screen)) << shot;
+        EXPECT_EQ(screen.pixels, hall.pixels) << shot << ": the hall as it was";
+    }
+    EXPECT_FALSE(fs::exists(home / "control-after-quit.png")) << "Quit ended the program";
 }
 
 // The range controls below the stage: the help text scrolled by its bar's thumb and by the held
