@@ -9,6 +9,20 @@
 
 namespace demo {
 
+namespace {
+
+// A hotspot above the objects at z order 1, with the hand cursor, whose click runs `action`.
+titlewriter::ObjectRecord HandHotspot(titlewriter::TitleWriter& title, std::int32_t id, std::array<std::int16_t, 4> rect,
+                                      const titlewriter::ActionRecord& action) {
+    titlewriter::HotspotRecord hotspot;
+    hotspot.base = Base(id, rect, 2);
+    hotspot.base.cursor = title.Str("hand");
+    hotspot.base.bindings = {titlewriter::BindingRecord{titlewriter::keyword::on_click, {action}, {}}};
+    return hotspot.Object();
+}
+
+}  // namespace
+
 std::uint8_t Nearest(const std::vector<titlewriter::Rgb>& palette, titlewriter::Rgb want, int avoid) {
     int best = 0;
     int bestDistance = INT_MAX;
@@ -41,11 +55,14 @@ titlewriter::ActionRecord ChangePage(std::uint32_t page, std::int32_t transition
 std::vector<titlewriter::ObjectRecord> Sign(titlewriter::TitleWriter& title, std::int32_t firstId,
                                             std::array<std::int16_t, 4> rect, const std::string& picture,
                                             const titlewriter::ActionRecord& action) {
-    titlewriter::HotspotRecord hotspot;
-    hotspot.base = Base(firstId + 1, rect, 2);
-    hotspot.base.cursor = title.Str("hand");
-    hotspot.base.bindings = {titlewriter::BindingRecord{titlewriter::keyword::on_click, {action}, {}}};
-    return {titlewriter::BitmapObject(Base(firstId, rect, 1), title.Str(picture)), hotspot.Object()};
+    return {titlewriter::BitmapObject(Base(firstId, rect, 1), title.Str(picture)), HandHotspot(title, firstId + 1, rect, action)};
+}
+
+void AddLink(titlewriter::TitleWriter& title, titlewriter::PanelRecord& panel, std::int32_t& nextId,
+             std::array<std::int16_t, 4> rect, std::int32_t style, const std::string& text,
+             const titlewriter::ActionRecord& action) {
+    panel.objects.push_back(titlewriter::ParaTextObject(Base(nextId++, rect, 1), style, text, 0));
+    panel.objects.push_back(HandHotspot(title, nextId++, rect, action));
 }
 
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {

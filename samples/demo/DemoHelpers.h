@@ -1,5 +1,5 @@
-// Helpers of the demo title's generator: palette lookups, object base blocks, page changes and
-// signs, and files written whole.
+// Helpers of the demo title's generator: palette lookups, object base blocks, page changes,
+// signs and links, and files written whole.
 #pragma once
 
 #include <array>
@@ -27,6 +27,12 @@ titlewriter::ActionRecord ChangePage(std::uint32_t page, std::int32_t transition
 std::vector<titlewriter::ObjectRecord> Sign(titlewriter::TitleWriter& title, std::int32_t firstId,
                                             std::array<std::int16_t, 4> rect, const std::string& picture,
                                             const titlewriter::ActionRecord& action);
+
+// A paragraph of `text` in `style` at `rect` and, over it, a hotspot with the hand cursor whose
+// click runs `action`; they take the ids from `nextId` on.
+void AddLink(titlewriter::TitleWriter& title, titlewriter::PanelRecord& panel, std::int32_t& nextId,
+             std::array<std::int16_t, 4> rect, std::int32_t style, const std::string& text,
+             const titlewriter::ActionRecord& action);
 
 // Writes `bytes` as the file `path`; false when it cannot be written whole.
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);

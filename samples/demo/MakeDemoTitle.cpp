@@ -2,15 +2,17 @@
 // its animation. The title has a base page with the sound and animation stage (MediaDemo.h) and
 // the counter (CounterDemo.h), a button to the sprite page (SpriteDemo.h), whose sign leads to
 // the world map and the pages over it (PagesDemo.h), the text page with its tab (TextDemo.h),
-// the page-transition menu and its picture pages (TransitionsDemo.h), a popup template and a
-// second page, title-wide bindings and bindings on the pages, all in the records the engine
-// reads. The pictures are drawn in the title's palette, whose file is the second argument; the
-// third is the table of the program's glyph-strip fonts, which the title's paragraph styles use.
+// the page-transition menu and its picture pages (TransitionsDemo.h), the animations' page
+// (AnimDemo.h), a popup template and a second page, title-wide bindings and bindings on the
+// pages, all in the records the engine reads. The pictures are drawn in the title's palette,
+// whose file is the second argument; the third is the table of the program's glyph-strip fonts,
+// which the title's paragraph styles use.
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "AnimDemo.h"
 #include "ClicksDemo.h"
 #include "CounterDemo.h"
 #include "SpriteDemo.h"
@@ -111,6 +113,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write the transitions' pictures into %s\n", dir.c_str());
         return 1;
     }
+    // The animations' page and its cinema (templates 70 and 71), the page the menu's last entry
+    // leads to; their sound is cut from the tone the build made beside the title.
+    demo::AnimPages animations;
+    if (!demo::AddAnimPages(title, dir, palette, static_cast<std::uint8_t>(store.transparentIndex), dir + "/animtone.raw",
+                            70, transitions.menu, animations) ||
+        animations.page != transitions.animations) {
+        std::fprintf(stderr, "cannot write the animations' pictures into %s\n", dir.c_str());
+        return 1;
+    }
+    store.templates.insert(store.templates.end(), animations.templates.begin(), animations.templates.end());
     std::vector<titlewriter::ObjectRecord> entries = {clicks.entry};
     entries.insert(entries.end(), transitions.link.begin(), transitions.link.end());
     demo::CounterPanel counter;

@@ -17,22 +17,9 @@ namespace kw = titlewriter::keyword;
 constexpr std::uint32_t kTemplateId = 10;
 constexpr std::uint32_t kPanelId = 500;
 constexpr std::int32_t kLinkIds = 390;  // in the counter's panel, clear of its own objects
-constexpr std::int32_t kHeadingStyle = 20, kEntryStyle = 21;
 constexpr std::int32_t kHeadingChars = 20, kEntryChars = 21;
 constexpr int kPictures = 4;
 constexpr std::int32_t kNoTransition = 0, kDissolve = 2;
-
-
-// A paragraph and, over it, a hotspot whose click changes page.
-void AddLink(tw::TitleWriter& title, tw::PanelRecord& panel, std::int32_t& nextId, std::array<std::int16_t, 4> rect,
-             std::int32_t style, const std::string& text, const tw::ActionRecord& change) {
-    panel.objects.push_back(tw::ParaTextObject(Base(nextId++, rect, 1), style, text, 0));
-    tw::HotspotRecord hotspot;
-    hotspot.base = Base(nextId++, rect, 2);
-    hotspot.base.cursor = title.Str("hand");
-    hotspot.base.bindings = {tw::BindingRecord{kw::on_click, {change}, {}}};
-    panel.objects.push_back(hotspot.Object());
-}
 
 // The button to the menu, 60 x 40: a raised face with an arrow pointing right.
 tw::Picture ArrowButton(const std::vector<tw::Rgb>& palette) {
@@ -105,11 +92,13 @@ bool AddTransitions(tw::TitleWriter& title, tw::TemplateStoreRecord& store, std:
     tw::PanelRecord list;
     list.panelId = kPanelId;
     std::int32_t id = 1;
-    list.objects.push_back(tw::ParaTextObject(Base(id++, {0, 24, 640, 60}, 1), kHeadingStyle, "Page transitions", 0));
+    list.objects.push_back(tw::ParaTextObject(Base(id++, {0, 24, 640, 60}, 1), kTransitionHeadingStyle, "Page transitions", 0));
     for (std::size_t i = 0; i < entries.size(); ++i)
-        AddLink(title, list, id, entries[i].rect, kEntryStyle, entries[i].label,
+        AddLink(title, list, id, entries[i].rect, kTransitionEntryStyle, entries[i].label,
                 ChangePage(pictureRef(i), entries[i].index));
-    AddLink(title, list, id, kBackToBedroomRect, kEntryStyle, "Back to the bedroom", ChangePage(bedroomRef, kNoTransition));
+    AddLink(title, list, id, kBackToBedroomRect, kTransitionEntryStyle, "Back to the bedroom", ChangePage(bedroomRef, kNoTransition));
+    const std::uint32_t animationsRef = pictureRef(entries.size());
+    AddLink(title, list, id, kToAnimationsRect, kTransitionEntryStyle, "Animations", ChangePage(animationsRef, kDissolve));
     tw::PageRecord menuPage;
     menuPage.pageType = kw::BASE_PAGE;
     menuPage.templateId = kTemplateId;
@@ -123,7 +112,7 @@ bool AddTransitions(tw::TitleWriter& title, tw::TemplateStoreRecord& store, std:
         std::int32_t pid = 1;
         picture.objects.push_back(tw::BitmapObject(Base(pid++, {0, 0, 640, 400}, 1),
                                                    title.Str("scene" + std::to_string(i % kPictures))));
-        AddLink(title, picture, pid, kBackToMenuRect, kEntryStyle, std::string(entries[i].label) + ": back to the menu",
+        AddLink(title, picture, pid, kBackToMenuRect, kTransitionEntryStyle, std::string(entries[i].label) + ": back to the menu",
                 ChangePage(menuRef, entries[i].index));
         tw::PageRecord page;
         page.pageType = kw::BASE_PAGE;
@@ -137,6 +126,7 @@ bool AddTransitions(tw::TitleWriter& title, tw::TemplateStoreRecord& store, std:
     if (!WriteFile(dir + "/tomenu.dib", tw::BmpBytes(ArrowButton(palette), palette))) return false;
     out.link = Sign(title, kLinkIds, kToMenuInPanel, "tomenu", ChangePage(menuRef, kDissolve));
     out.menu = menuRef;
+    out.animations = animationsRef;
     return true;
 }
 
@@ -151,10 +141,10 @@ void AddTransitionStyles(tw::TitleContextRecord& context) {
     entry.normalText = {0, 0, 0};
     context.styles.charStyles.insert(context.styles.charStyles.end(), {heading, entry});
     tw::ParaStyleRecord h, e;
-    h.id = kHeadingStyle;
+    h.id = kTransitionHeadingStyle;
     h.charStyle = kHeadingChars;
     h.alignment = 'C';
-    e.id = kEntryStyle;
+    e.id = kTransitionEntryStyle;
     e.charStyle = kEntryChars;
     context.styles.paraStyles.insert(context.styles.paraStyles.end(), {h, e});
 }

@@ -1,7 +1,8 @@
 // The page-transition demo of the title: a menu page with one paragraph per entry of the
 // transition table; a click on one changes to a picture page through that entry, and a
 // paragraph there goes back to the menu the same way. An arrow button on the counter's panel
-// leads to the menu from the rooms, and a paragraph on the menu back to the bedroom.
+// leads to the menu from the rooms, and a paragraph on the menu back to the bedroom; the one at
+// the menu's bottom leads to the animations' page (AnimDemo.h).
 #pragma once
 
 #include <array>
@@ -36,9 +37,13 @@ constexpr std::array<TransitionEntry, 11> kTransitionEntries = {{
     TransitionEntry{10, "Sound: nsbdrm1s", {340, 212, 580, 240}},
     TransitionEntry{11, "Sound: nspgtn1s", {340, 256, 580, 284}},
 }};
+// The paragraph styles of the menu's heading and labels.
+constexpr std::int32_t kTransitionHeadingStyle = 20, kTransitionEntryStyle = 21;
 // The paragraphs that lead back: on the picture pages to the menu, on the menu to the bedroom.
 constexpr std::array<std::int16_t, 4> kBackToMenuRect = {40, 412, 600, 440};
 constexpr std::array<std::int16_t, 4> kBackToBedroomRect = {40, 380, 600, 408};
+// The menu's entry to the animations' page.
+constexpr std::array<std::int16_t, 4> kToAnimationsRect = {40, 420, 600, 448};
 // The arrow button of the counter's panel that leads to the menu: in the panel, and on the page.
 constexpr std::array<std::int16_t, 4> kToMenuInPanel = {460, 120, 520, 160};
 constexpr std::array<std::int16_t, 4> kToMenuRect = {460, 260, 520, 300};
@@ -46,6 +51,8 @@ constexpr std::array<std::int16_t, 4> kToMenuRect = {460, 260, 520, 300};
 // The menu's pages and the link to them.
 struct TransitionPages {
     std::uint32_t menu = 0;
+    // The page the menu's last entry leads to: the one added next, after the picture pages.
+    std::uint32_t animations = 0;
     // The button and hotspot that lead to the menu, for the counter's panel.
     std::vector<titlewriter::ObjectRecord> link;
 };

@@ -36,6 +36,7 @@ constexpr std::int16_t LAST_ACT = 38;
 constexpr std::int16_t on_open = 3;
 constexpr std::int16_t on_preopen = 4;
 constexpr std::int16_t on_close = 5;
+constexpr std::int16_t on_finish = 6;
 constexpr std::int16_t on_click = 7;
 constexpr std::int16_t on_load = 8;
 constexpr std::int16_t on_panelclose = 9;

@@ -119,6 +119,9 @@ struct ShapeMaskRecord {
 constexpr std::uint32_t kObjectNoRectScrunge = 0x100;
 constexpr std::uint32_t kObjectFixedPosition = 0x200;
 constexpr std::uint32_t kObjectPolyRegion = 0x800;
+// Flag bits of the media objects.
+constexpr std::uint32_t kObjectPreload = 0x8;
+constexpr std::uint32_t kObjectAutoPlay = 0x20;
 
 // The base block every display-object record starts with. The rectangle is written unless
 // the flags have NoRectScrunge, the mask when they have PolyRegion; the scope block ends it.

@@ -7,14 +7,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "DemoFiles.h"
+#include "samples/demo/AnimDemo.h"
 #include "samples/demo/CounterDemo.h"
 #include "samples/demo/MediaDemo.h"
 #include "samples/demo/TextDemo.h"
@@ -303,6 +306,41 @@ TEST_F(DemoTour, TheHelpTextAndTheMapScrollWithTheirRangeControls) {
             demotest::kClientLeft + demotest::kClientWidth, demotest::kClientTop + demotest::kClientHeight);
         qz32test::ExpectGoldenPicture(std::string("samples/") + shot, below);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The animations' page: the windmill's sails mid-turn and at rest with the sack filled, the
+// television paused with its meter part-way and rewound, the cinema's film, and the page as it
+// was once the cinema closed itself.
+TEST_F(DemoTour, TheAnimationsPageLooksAsItsGoldensAtEveryStep) {
+    std::map<std::string, win::IndexedPicture> shots;
+    for (const char* shot : {"anim-page", "anim-mill", "anim-mill-done", "anim-tv-paused", "anim-tv-rewound",
+                             "anim-cinema", "anim-cinema-closed"}) {
+        win::IndexedPicture screen;
+        ASSERT_TRUE(win::ReadIndexedPng((home / (std::string(shot) + ".png")).string(), &screen)) << shot;
+        shots[shot] = demotest::ClientOnScreen(screen);
+        qz32test::ExpectGoldenPicture(std::string("samples/") + shot, shots[shot]);
+    }
+    // Which of the page's regions changed between two screenshots.
+    const auto changed = [&](const char* a, const char* b, const std::array<std::int16_t, 4>& r) {
+        const win::IndexedPicture& p = shots[a];
+        const win::IndexedPicture& q = shots[b];
+        for (int y = r[1]; y < r[3]; ++y)
+            for (int x = r[0]; x < r[2]; ++x)
+                if (p.pixels[static_cast<std::size_t>(y * p.width + x)] != q.pixels[static_cast<std::size_t>(y * q.width + x)])
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(changed("anim-page", "anim-mill", demo::kMillRect)) << "the sails turn";
+    EXPECT_FALSE(changed("anim-page", "anim-mill", demo::kSackRect));
+    EXPECT_FALSE(changed("anim-page", "anim-mill-done", demo::kMillRect)) << "the sails at rest again";
+    EXPECT_TRUE(changed("anim-page", "anim-mill-done", demo::kSackRect)) << "the sack filled";
+    EXPECT_TRUE(changed("anim-tv-paused", "anim-tv-rewound", demo::kScreenRect)) << "the film left the screen";
+    EXPECT_TRUE(changed("anim-tv-paused", "anim-tv-rewound", demo::kTvRect)) << "the meter emptied";
+    EXPECT_EQ(shots["anim-cinema-closed"].pixels, shots["anim-tv-rewound"].pixels) << "the cinema left the page as it was";
 }
 
 }  // namespace

@@ -26,10 +26,7 @@ class TextDemo : public demotest::DemoEngineTest {
 protected:
     void SetUp() override {
         DemoEngineTest::SetUp();
-        ASSERT_EQ(StartTitle(), 1);
-        win::ShowWindow(VQGetMainWindow(), win::SW_SHOWNORMAL);
-        win::UpdateWindow(VQGetMainWindow());
-        PlayScript("wait 3000\n");  // the opening narration and animation end
+        OpenTitle();
     }
     // The open page that shows the panel, or null.
     VQCPage* PageWith(std::int32_t panelId) {

@@ -31,9 +31,7 @@ win::IndexedPicture FromFrame(const win::HeadlessHost::Frame& f) {
     return p;
 }
 
-std::string Centre(const std::array<std::int16_t, 4>& r) {
-    return std::to_string((r[0] + r[2]) / 2) + " " + std::to_string((r[1] + r[3]) / 2);
-}
+using demotest::Centre;
 
 class TransitionsDemo : public demotest::DemoEngineTest {
 protected:
