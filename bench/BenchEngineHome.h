@@ -16,7 +16,10 @@
 #include "shell/VQSettings.h"
 #include "shell/VQWindowClasses.h"
 #include "sprites/VQScriptSystem.h"
+#include "tools/titlewriter/Keywords.h"
 #include "tools/titlewriter/PictureWriter.h"
+#include "tools/titlewriter/TitleRecords.h"
+#include "tools/titlewriter/TitleWriter.h"
 
 class BenchEngineHome {
 public:
@@ -53,3 +56,29 @@ private:
     EngineFuzzHome m_Home;
     std::vector<titlewriter::Rgb> m_Palette;
 };
+
+// The template store of a title named `name` whose one base template (id 1) and screen are
+// `width` x `height`, with one panel of `panelType` (id 1) as large; page 0 starts.
+inline titlewriter::TemplateStoreRecord BenchOnePanelStore(titlewriter::TitleWriter& title, const char* name,
+                                                           std::int16_t panelType, std::int16_t width,
+                                                           std::int16_t height) {
+    titlewriter::TemplateStoreRecord store;
+    store.titleString1 = title.Str(name);
+    store.width = width;
+    store.height = height;
+    store.startPages = {0};
+    titlewriter::TemplateRecord page;
+    page.pageType = titlewriter::keyword::BASE_PAGE;
+    page.templateId = 1;
+    page.width = width;
+    page.height = height;
+    titlewriter::PanelDefRecord def;
+    def.panelType = panelType;
+    def.panelId = 1;
+    def.width = width;
+    def.height = height;
+    page.panels = {def};
+    page.panelIds = {1};
+    store.templates = {page};
+    return store;
+}

@@ -47,24 +47,7 @@ public:
         }
 
         tw::TitleWriter title;
-        tw::TemplateStoreRecord store;
-        store.titleString1 = title.Str("Page change bench");
-        store.width = kWidth;
-        store.height = kHeight;
-        store.startPages = {0};
-        tw::TemplateRecord page;
-        page.pageType = kw::BASE_PAGE;
-        page.templateId = 1;
-        page.width = kWidth;
-        page.height = kHeight;
-        tw::PanelDefRecord def;
-        def.panelType = kw::ScrollyPanel;
-        def.panelId = 1;
-        def.width = kWidth;
-        def.height = kHeight;
-        page.panels = {def};
-        page.panelIds = {1};
-        store.templates = {page};
+        tw::TemplateStoreRecord store = BenchOnePanelStore(title, "Page change bench", kw::ScrollyPanel, kWidth, kHeight);
         for (const char* name : {"a", "b"}) {
             tw::PanelRecord panel;
             panel.panelId = 1;

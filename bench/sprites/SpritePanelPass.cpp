@@ -51,21 +51,7 @@ public:
         m_Home.WritePicture("stage/ball0001.dib", ball);
 
         tw::TitleWriter title;
-        tw::TemplateStoreRecord store;
-        store.titleString1 = title.Str("Sprite bench");
-        store.width = kWidth;
-        store.height = kHeight;
-        store.startPages = {0};
-        tw::TemplateRecord page;
-        page.pageType = kw::BASE_PAGE;
-        page.templateId = 1;
-        page.width = kWidth;
-        page.height = kHeight;
-        tw::PanelDefRecord def;
-        def.panelType = kw::SpritePanel;
-        def.panelId = 1;
-        def.width = kWidth;
-        def.height = kHeight;
+        tw::TemplateStoreRecord store = BenchOnePanelStore(title, "Sprite bench", kw::SpritePanel, kWidth, kHeight);
         tw::PanelRecord panel;
         panel.panelId = 1;
         tw::ObjectBaseRecord backBase;
@@ -92,9 +78,6 @@ public:
         record.name = title.Str("\\stage\\");
         record.AddPanel(kw::SpritePanel, panel);
         title.AddPage(record.Bytes());
-        page.panels = {def};
-        page.panelIds = {1};
-        store.templates = {page};
         store.WriteTo(title.Definitions());
         title.WriteFile(m_Home.Dir() + "/qz32.png");
 
