@@ -1,7 +1,5 @@
 #include "objects/VQCMovieControl.h"
 
-#include <new>
-
 #include "engine/VQCActionQueue.h"
 #include "engine/VQCAniPlayer.h"
 #include "engine/VQCEngine.h"
@@ -11,24 +9,10 @@
 #include "engine/VQCResource.h"
 #include "foundation/VQCInStream.h"
 
-namespace {
-
-// Closes one page when the queue runs it; the queue owns it.
-class VQCCloseOwnPageAction : public VQCAction {
-public:
-    explicit VQCCloseOwnPageAction(VQCPage* page) : m_Page(page) {}
-    std::int16_t Execute() override {
-        ClosePageWindow(m_Page);
-        return 1;
-    }
-
-private:
-    VQCPage* m_Page;
-};
-
-}  // namespace
-
-VQCMovieControl::VQCMovieControl() { SetCursorName("Normal"); }
+VQCMovieControl::VQCMovieControl() {
+    SetCursorName("Normal");
+    m_Close.SetType(VQAct::ClosePage);
+}
 
 VQCMovieControl::~VQCMovieControl() {
     VQRemoveHooksOfTarget(this);
@@ -57,7 +41,7 @@ std::int16_t VQCMovieControl::Realize() {
     }
     if (m_CloseAtEnd != 0) {
         VQCGraphic* panel = GetOwnerPanel();
-        m_PageToClose = panel != nullptr ? panel->GetPage() : nullptr;
+        if (VQCPage* page = panel != nullptr ? panel->GetPage() : nullptr) m_Close.Set(page->GetPageRef());
     }
     m_Resource = m_Play.GetResource();
     if (m_Resource == nullptr) return 0;
@@ -123,18 +107,7 @@ void VQCMovieControl::OnTimer(const VQCMessageRecord& record) {
     m_Play.Finish();
     m_Stop.Execute();
     if (TestFlags(kObjAutoRewind) != 0 && m_Resource != nullptr) m_Resource->Rewind(0);
-    if (m_CloseAtEnd != 0) QueueClosePage();
-}
-
-void VQCMovieControl::QueueClosePage() {
-    VQCEngine* engine = VQGetEngine();
-    if (m_PageToClose == nullptr || engine == nullptr) return;
-    auto* close = new (std::nothrow) VQCCloseOwnPageAction(m_PageToClose);
-    if (close == nullptr) return;
-    close->SetOwnedByQueue(1);
-    if (engine->QueueAction(close) == 0) {
-        delete close;
-        return;
-    }
-    engine->ScheduleActions();
+    // Closing the page deletes this control: a copy of the close action runs from the queue,
+    // after this message.
+    if (m_CloseAtEnd != 0) m_Close.Post();
 }

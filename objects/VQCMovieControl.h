@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
+#include "engine/VQCClosePageAction.h"
 #include "engine/VQCDisplayObject.h"
 #include "engine/VQCPicsActions.h"
 #include "foundation/VQCPoint.h"
 #include "foundation/VQCString.h"
 
-class VQCPage;
 class VQCResource;
 
 class VQCMovieControl : public VQCDisplayObject {
@@ -35,12 +35,9 @@ public:
     std::int32_t GetResourceValue() const { return m_ResourceValue; }
 
 private:
-    // Closes the control's page from the action queue, after the message that asked for it.
-    void QueueClosePage();
-
     VQCMoviePlayPicsAction m_Play;
     VQCStopPicsAction m_Stop;
-    VQCPage* m_PageToClose = nullptr;
+    VQCClosePageAction m_Close;
     VQCResource* m_Resource = nullptr;
     VQCString m_Name;
     std::int32_t m_ResourceValue = 0;

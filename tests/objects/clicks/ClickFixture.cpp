@@ -99,8 +99,25 @@ std::int16_t ClickTest::Start(const std::vector<titlewriter::ObjectRecord>& obje
     return Panel() != nullptr ? 1 : 0;
 }
 
+std::int16_t ClickTest::StartInPopup(const std::vector<titlewriter::ObjectRecord>& objects) {
+    Template(1, kw::BASE_PAGE).panels = {pagetest::PanelDef(kw::ScrollyPanel, 1, 0, 0, 640, 460)};
+    titlewriter::PanelRecord empty;
+    empty.panelId = 1;
+    AddPage(1, kw::BASE_PAGE, "room", {{kw::ScrollyPanel, empty}});
+    auto& popup = Template(2, kw::POPUP_PAGE);
+    popup.width = 640;
+    popup.height = 460;
+    popup.panels = {pagetest::PanelDef(kw::ScrollyPanel, 1, 0, 0, 640, 460)};
+    titlewriter::PanelRecord content;
+    content.panelId = 1;
+    content.objects = objects;
+    const std::uint32_t reference = AddPage(2, kw::POPUP_PAGE, "room", {{kw::ScrollyPanel, content}});
+    if (PageTest::Start() == 0 || Open(reference) == nullptr) return 0;
+    return Panel() != nullptr && PageCount() == 2 ? 1 : 0;
+}
+
 VQCGraphic* ClickTest::Panel() {
-    VQCPage* page = Engine() != nullptr ? Engine()->GetFirstOpenPage() : nullptr;
+    VQCPage* page = Engine() != nullptr ? TopPage() : nullptr;
     VQCPageDefinition* definition = page != nullptr ? page->GetPageDefinition() : nullptr;
     return definition != nullptr ? definition->GetPanels().First() : nullptr;
 }
@@ -111,23 +128,23 @@ VQCDisplayObject* ClickTest::Object(std::int32_t id) {
 }
 
 void ClickTest::Press(int x, int y) {
-    Engine()->GetFirstOpenPage()->OnMouseDown(VQCPoint(x, y));
+    TopPage()->OnMouseDown(VQCPoint(x, y));
     Pump();
 }
 
 void ClickTest::Move(int x, int y) {
-    Engine()->GetFirstOpenPage()->OnMouseMove(VQCPoint(x, y));
+    TopPage()->OnMouseMove(VQCPoint(x, y));
     Pump();
 }
 
 void ClickTest::Release(int x, int y) {
-    Engine()->GetFirstOpenPage()->OnMouseUp(VQCPoint(x, y));
+    TopPage()->OnMouseUp(VQCPoint(x, y));
     Pump();
 }
 
 void ClickTest::PointerAt(int x, int y) {
     win::POINT point{x, y};
-    win::ClientToScreen(Engine()->GetFirstOpenPage()->GetHwnd(), &point);
+    win::ClientToScreen(TopPage()->GetHwnd(), &point);
     win::SetCursorPos(point.x, point.y);
 }
 

@@ -69,6 +69,10 @@ protected:
 
     // Writes the title with these objects on the panel, starts the engine and shows the page.
     std::int16_t Start(const std::vector<titlewriter::ObjectRecord>& objects);
+    // The same with the objects on a popup page "room" of the same size and place, opened over
+    // an empty base page; the popup is then the page under test.
+    std::int16_t StartInPopup(const std::vector<titlewriter::ObjectRecord>& objects);
+    // The top page's panel.
     VQCGraphic* Panel();
     VQCDisplayObject* Object(std::int32_t id);
     template <class T>
@@ -76,7 +80,7 @@ protected:
         return dynamic_cast<T*>(Object(id));
     }
 
-    // Mouse input as the page receives it, then what it queued.
+    // Mouse input as the top page receives it, then what it queued.
     void Press(int x, int y);
     void Move(int x, int y);
     void Release(int x, int y);

@@ -219,7 +219,7 @@ TEST_F(AnimHotspotTest, OnAChildPageTheAnimationPlaysInTheParentsPanelAtTheRecor
     auto* spot = dynamic_cast<VQCAnimHotspot*>(page->GetPageDefinition()->GetPanels().First()->FindObject(2));
     ASSERT_NE(spot, nullptr);
     ASSERT_NE(spot->GetHost(), nullptr);
-    EXPECT_EQ(spot->GetHost()->GetOwnerPanel(), Panel());
+    EXPECT_EQ(spot->GetHost()->GetOwnerPanel(), Engine()->GetFirstOpenPage()->GetPageDefinition()->GetPanels().First());
     const std::uint8_t before = ScreenAt(20, 16);
     EXPECT_EQ(spot->OnClick(VQCPoint(50, 50), 0), 1);
     ASSERT_TRUE(Playing());

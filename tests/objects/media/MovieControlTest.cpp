@@ -4,6 +4,8 @@
 
 #include "MediaObjectFixture.h"
 #include "engine/VQCEngine.h"
+#include "engine/VQCPage.h"
+#include "engine/VQCPageDefinition.h"
 #include "foundation/VQCInStream.h"
 #include "objects/VQCMovieControl.h"
 
@@ -87,17 +89,29 @@ TEST_F(MovieControlTest, WithClicksIgnoredOnlyTheMessageValueStartsIt) {
     EXPECT_EQ(State(), "playing");
 }
 
-TEST_F(MovieControlTest, ItClosesItsPageAtTheEndButNotOnPause) {
+TEST_F(MovieControlTest, ItClosesItsPopupAtTheEndButNotOnPause) {
     WriteAnimation("film", kPausable);
-    ASSERT_EQ(Start({Backdrop(), Movie(1)}), 1);
+    ASSERT_EQ(StartInPopup({Backdrop(), Movie(1)}), 1);
     Click(150, 150);
     Settle();
     Click(150, 150);
     ASSERT_EQ(State(), "paused");
     PumpUntil([] { return false; }, 1000);
-    EXPECT_EQ(PageCount(), 1);
+    EXPECT_EQ(PageCount(), 2);
     Click(150, 150);
-    EXPECT_TRUE(PumpUntil([this] { return PageCount() == 0; }));
+    EXPECT_TRUE(PumpUntil([this] { return PageCount() == 1; }));
+    EXPECT_EQ(TopPage()->GetPageDefinition()->GetPanels().First()->FindObject(3), nullptr);
+    EXPECT_EQ(Engine()->GetWaveDoneTarget(), nullptr);
+}
+
+TEST_F(MovieControlTest, AtTheEndOnTheBasePageThePageStays) {
+    WriteAnimation("film");
+    ASSERT_EQ(Start({Backdrop(), Movie(1)}), 1);
+    Click(150, 150);
+    ASSERT_TRUE(PumpUntil([this] { return State() != "playing"; }));
+    PumpUntil([] { return false; }, 500);
+    EXPECT_EQ(PageCount(), 1);
+    ASSERT_NE(Control(), nullptr);
     EXPECT_EQ(Engine()->GetWaveDoneTarget(), nullptr);
 }
 
