@@ -173,8 +173,8 @@ void BM_FindByText1000(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Realize);
-BENCHMARK(BM_DrawTopRow0)->UseManualTime()->Apply(RepeatForRatios);
-BENCHMARK(BM_DrawLastPage)->UseManualTime()->Apply(RepeatForRatios);
+BENCHMARK(BM_DrawTopRow0)->UseManualTime();
+BENCHMARK(BM_DrawLastPage)->UseManualTime();
 BENCHMARK(BM_HitTest1000);
 BENCHMARK(BM_FindByText1000);
 
