@@ -29,6 +29,7 @@
 #include "engine/VQCTypeRegistry.h"
 #include "engine/VQMediaClasses.h"
 #include "fuzz/engine/EngineFuzzSetup.h"
+#include "fuzz/sprites/SpritePanelFuzzSetup.h"
 #include "foundation/VQCInStream.h"
 #include "graphics/VQCBitmapFont.h"
 #include "graphics/VQCScreenDC.h"
@@ -220,35 +221,16 @@ void WriteAnimation(const std::string& path) {
 class Setup {
 public:
     Setup() : m_Home("fuzz_display_objects"), m_Dir(m_Home.Dir()) {
-        // Made before this object is complete, the scope list is destroyed after it at exit: the
-        // engine's template store removes its scopes from the list when it goes.
-        VQCScriptScopeList::Get();
-        win::Volume c;
-        c.letter = 'C';
-        c.type = 3;  // fixed
-        c.root = m_Dir;
-        win::VolumeTable::Get().SetVolumes({c}, 'C');
-        VQRegisterObjectClasses();
-        VQRegisterMediaClasses();
-        VQRegisterScreenClasses();
-        VQCListSourceRegistry::Register(VQCStringObj(std::string(fuzzseeds::kFuzzListSource).c_str()), NewFuzzList);
-        VQRegisterSpriteClasses();
-        VQInstallScriptSystem();
-        VQCStartupInfo info{nullptr, nullptr, nullptr};
-        VQRegisterWindowClasses(info);
-        // Bindings stay loaded but post nothing: the target is about the objects.
-        for (std::int16_t t = 1; t < VQAct::LAST_ACT.GetValue(); ++t) DisableActionType(VQCTypeId(t));
-        std::filesystem::create_directories(m_Dir + "/data/fuzz");
-        VQWriteDataPath("C:\\data");
-        fuzzseeds::DisplayObjectFuzzTitle().WriteFile(m_Dir + "/qz32.png");
+        PrepareSpriteFuzzHome(m_Dir, [] {
+            VQRegisterMediaClasses();
+            VQRegisterScreenClasses();
+            VQCListSourceRegistry::Register(VQCStringObj(std::string(fuzzseeds::kFuzzListSource).c_str()), NewFuzzList);
+        });
         for (const char* folder : {"/data/", "/data/fuzz/"}) {
-            WriteBandedPicture(m_Dir + folder + "back.png", 64, 48);
             WriteBandedPicture(m_Dir + folder + "up4x4.png", 4, 4);
             WriteBandedPicture(m_Dir + folder + "down4x4.png", 4, 4);
             WriteBandedPicture(m_Dir + folder + "off6x3.png", 6, 3);
             WriteAnimation(m_Dir + folder + "spin.ani");
-            for (const char* frame : {"kite0001.png", "kite0002.png", "kite0003.png"})
-                WriteBandedPicture(m_Dir + folder + frame, 12, 10);
         }
 
         m_Title = new FuzzTitleServices;
