@@ -11,8 +11,6 @@
 #include "tools/aniwriter/AniWriter.h"
 #include "tools/titlewriter/Keywords.h"
 #include "tools/titlewriter/ObjectRecords.h"
-#include "tools/titlewriter/ScriptAssembler.h"
-#include "tools/titlewriter/ScriptRecords.h"
 
 namespace demo {
 
@@ -20,13 +18,10 @@ namespace {
 
 namespace tw = titlewriter;
 namespace kw = titlewriter::keyword;
-namespace code = titlewriter::script;
-using V = tw::ScriptValueRecord;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr std::uint32_t kToneRate = 22050;
 constexpr std::size_t kBlock = kToneRate * kAnimBlockMs / 1000;
-constexpr std::int32_t kFileProperty = 24;
 constexpr std::int32_t kCinemaPanelId = 1;
 constexpr int kPageWidth = 640, kPageHeight = 460;
 constexpr int kHorizon = 330;
@@ -200,16 +195,6 @@ aniwriter::AniFile Animation(std::vector<tw::Picture> pictures, int left, int to
     return ani;
 }
 
-// object.File = `name`, as a script: on_finish of the mill fills the sack; the loader's click
-// gives the television its film.
-tw::ActionRecord SetFile(std::int32_t objectId, const std::string& name) {
-    tw::ScriptProcedureRecord p;
-    tw::ScriptAssembler a(p);
-    a.Assign(tw::Expr(V::Object(objectId, kFileProperty, code::kString)), tw::Expr(V::String(name)));
-    a.Finish();
-    return tw::CommandAction(p);
-}
-
 bool WriteAnimation(const std::string& path, const aniwriter::AniFile& ani) { return WriteFile(path, ani.Build()); }
 
 }  // namespace
@@ -288,7 +273,7 @@ bool AddAnimPages(tw::TitleWriter& title, const std::string& dir, const std::vec
     tw::AnimHotspotRecord spot;
     spot.base = Base(kMillId, kMillRect, 3);
     spot.base.cursor = title.Str("hand");
-    spot.base.bindings = {tw::BindingRecord{kw::on_finish, {SetFile(kSackId, "sackfull")}, {}}};
+    spot.base.bindings = {tw::BindingRecord{kw::on_finish, {SetFileAction(kSackId, "sackfull")}, {}}};
     spot.name = title.Str("mill");
     spot.x = kMillLeft;
     spot.y = kMillTop;
@@ -303,7 +288,7 @@ bool AddAnimPages(tw::TitleWriter& title, const std::string& dir, const std::vec
     tv.cursor = title.Str("hand");
     panel.objects.push_back(tv.Object());
     AddLink(title, panel, id, kLoadFilmRect, kTransitionEntryStyle, "Give the television its film",
-            SetFile(kTvId, kFilmName));
+            SetFileAction(kTvId, kFilmName));
     AddLink(title, panel, id, kCinemaRect, kTransitionEntryStyle, "Open the cinema",
             tw::OpenPageAction(kw::OPENPAGE, static_cast<std::int32_t>(out.cinema)));
     AddLink(title, panel, id, kBackToMenuFromAnimRect, kTransitionEntryStyle, "Back to the menu", ChangePage(menu, 0));

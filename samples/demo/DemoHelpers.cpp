@@ -6,6 +6,8 @@
 #include "tools/titlewriter/ByteWriter.h"
 #include "tools/titlewriter/Keywords.h"
 #include "tools/titlewriter/ObjectRecords.h"
+#include "tools/titlewriter/ScriptAssembler.h"
+#include "tools/titlewriter/ScriptRecords.h"
 
 namespace demo {
 
@@ -63,6 +65,16 @@ void AddLink(titlewriter::TitleWriter& title, titlewriter::PanelRecord& panel, s
              const titlewriter::ActionRecord& action) {
     panel.objects.push_back(titlewriter::ParaTextObject(Base(nextId++, rect, 1), style, text, 0));
     panel.objects.push_back(HandHotspot(title, nextId++, rect, action));
+}
+
+titlewriter::ActionRecord SetFileAction(std::int32_t objectId, const std::string& name) {
+    constexpr std::int32_t kFileProperty = 24;
+    titlewriter::ScriptProcedureRecord p;
+    titlewriter::ScriptAssembler a(p);
+    a.Assign(titlewriter::Expr(titlewriter::ScriptValueRecord::Object(objectId, kFileProperty, titlewriter::script::kString)),
+             titlewriter::Expr(titlewriter::ScriptValueRecord::String(name)));
+    a.Finish();
+    return titlewriter::CommandAction(p);
 }
 
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {

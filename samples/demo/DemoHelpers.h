@@ -34,6 +34,9 @@ void AddLink(titlewriter::TitleWriter& title, titlewriter::PanelRecord& panel, s
              std::array<std::int16_t, 4> rect, std::int32_t style, const std::string& text,
              const titlewriter::ActionRecord& action);
 
+// object.File = `name` (the picture or film it shows), as a script's command action.
+titlewriter::ActionRecord SetFileAction(std::int32_t objectId, const std::string& name);
+
 // Writes `bytes` as the file `path`; false when it cannot be written whole.
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 

@@ -3,7 +3,8 @@
 // the counter (CounterDemo.h), a button to the sprite page (SpriteDemo.h), whose sign leads to
 // the world map and the pages over it (PagesDemo.h), the text page with its tab (TextDemo.h),
 // the page-transition menu and its picture pages (TransitionsDemo.h), the animations' page
-// (AnimDemo.h), a popup template and a second page, title-wide bindings and bindings on the
+// (AnimDemo.h), the range controls (RangeDemo.h) and the screens their help page opens
+// (DisplayDemo.h), a popup template and a second page, title-wide bindings and bindings on the
 // pages, all in the records the engine reads. The pictures are drawn in the title's palette,
 // whose file is the second argument; the third is the table of the program's glyph-strip fonts,
 // which the title's paragraph styles use.
@@ -15,6 +16,7 @@
 #include "AnimDemo.h"
 #include "ClicksDemo.h"
 #include "CounterDemo.h"
+#include "DisplayDemo.h"
 #include "SpriteDemo.h"
 #include "MediaDemo.h"
 #include "PagesDemo.h"
@@ -148,8 +150,18 @@ int main(int argc, char** argv) {
     store.templates[0].panelIds.push_back(sprites.strip.panelId);
     store.templates.push_back(sprites.page);
     // The range controls' pages, and the strip above the sprites' that opens them.
+    // The screens (Display panels) follow the range controls' two pages; the help page holds
+    // the button that opens them.
     bool pictures = true;
-    const std::uint32_t help = demo::AddRangeControls(title, store, dir, palette, pictures);
+    const auto transparent = static_cast<std::uint8_t>(store.transparentIndex);
+    const std::uint32_t screensPage = static_cast<std::uint32_t>(title.PageCount()) + 2;
+    const std::uint32_t help = demo::AddRangeControls(
+        title, store, dir, palette, pictures, {demo::ScreensButton(title, dir, palette, transparent, screensPage, pictures)});
+    demo::DisplayScreens screens;
+    if (!demo::AddDisplayScreens(title, store, dir, palette, transparent, 80, screens) || screens.screen != screensPage) {
+        std::fprintf(stderr, "cannot write the screens' pictures into %s\n", dir.c_str());
+        return 1;
+    }
     const titlewriter::PanelDefRecord rangeStrip = demo::RangeEntry(title, help, dir, palette, pictures);
     if (!pictures) {
         std::fprintf(stderr, "cannot write the range controls' pictures into %s\n", dir.c_str());

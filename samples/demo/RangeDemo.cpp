@@ -209,7 +209,7 @@ tw::TemplateRecord ChildTemplate(std::uint32_t id, std::vector<tw::PanelDefRecor
 }  // namespace
 
 std::uint32_t AddRangeControls(tw::TitleWriter& title, tw::TemplateStoreRecord& store, const std::string& dir,
-                               const std::vector<tw::Rgb>& palette, bool& ok) {
+                               const std::vector<tw::Rgb>& palette, bool& ok, const std::vector<tw::ObjectRecord>& signs) {
     const Painter c(palette);
     auto write = [&](const std::string& relative, const tw::Picture& picture) {
         ok = WritePicture(std::filesystem::path(dir) / relative, picture, palette) && ok;
@@ -242,6 +242,7 @@ std::uint32_t AddRangeControls(tw::TitleWriter& title, tw::TemplateStoreRecord& 
     helpPanel.panelId = kHelpPanel;
     helpPanel.objects = {bar.Object(), help.Object(), SecondPageButton(title, 51, {440, 180, 520, 220}, helpPage),
                          OpenButton(title, 50, {440, 240, 520, 280}, "map", mapPage)};
+    helpPanel.objects.insert(helpPanel.objects.end(), signs.begin(), signs.end());
     tw::PageRecord helpRecord;
     helpRecord.pageType = kw::CHILD_PAGE;
     helpRecord.templateId = kHelpTemplate;

@@ -22,10 +22,11 @@ constexpr std::int32_t kLocatorId = 60;
 constexpr std::int32_t kMapViewPanel = 2;
 
 // Adds the part's two templates to `store`, its two pages to the title and its pictures below
-// `dir` (the data folder); answers the help page's reference. `ok` becomes false when a picture
-// cannot be written.
+// `dir` (the data folder); answers the help page's reference. The help page also holds `signs`,
+// the other parts' ways in. `ok` becomes false when a picture cannot be written.
 std::uint32_t AddRangeControls(titlewriter::TitleWriter& title, titlewriter::TemplateStoreRecord& store,
-                               const std::string& dir, const std::vector<titlewriter::Rgb>& palette, bool& ok);
+                               const std::string& dir, const std::vector<titlewriter::Rgb>& palette, bool& ok,
+                               const std::vector<titlewriter::ObjectRecord>& signs = {});
 // The strip of the rooms' template (page rows 416 to 436) whose "?" button opens the help page,
 // with its pictures in `dir`; its record follows in the page data.
 titlewriter::PanelDefRecord RangeEntry(titlewriter::TitleWriter& title, std::uint32_t helpPage, const std::string& dir,

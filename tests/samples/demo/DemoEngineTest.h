@@ -19,6 +19,7 @@
 #include "sprites/VQScriptSystem.h"
 #include "sprites/VQSpritesRegistration.h"
 #include "title/VQCTitleContext.h"
+#include "title/VQTitleRegistration.h"
 
 namespace demotest {
 
@@ -30,6 +31,7 @@ protected:
         VQRegisterObjectClasses();
         VQRegisterSpriteClasses();
         VQRegisterScreenClasses();
+        VQRegisterTitleClasses();
         VQInstallScriptSystem();
         // The demo's data path is the program directory.
         win::VolumeTable::Get().SetVolumes({HomeDrive()}, 'C');

@@ -19,6 +19,7 @@
 #include "DemoFiles.h"
 #include "samples/demo/AnimDemo.h"
 #include "samples/demo/CounterDemo.h"
+#include "samples/demo/DisplayDemo.h"
 #include "samples/demo/MediaDemo.h"
 #include "samples/demo/TextDemo.h"
 #include "samples/demo/TransitionsDemo.h"
@@ -54,6 +55,14 @@ protected:
         win::IndexedPicture screen;
         EXPECT_TRUE(win::ReadIndexedPng((home / screenshot).string(), &screen)) << screenshot;
         return demotest::StageOnScreen(screen);
+    }
+    // A screenshot's client area below the stage, where the range controls and the screens lie.
+    static win::IndexedPicture BelowStage(const std::string& shot) {
+        win::IndexedPicture screen;
+        EXPECT_TRUE(win::ReadIndexedPng((home / (shot + ".png")).string(), &screen)) << shot;
+        return qz32test::CropPicture(screen, demotest::kClientLeft, demotest::kClientTop + demotest::kStageBottom,
+                                     demotest::kClientLeft + demotest::kClientWidth,
+                                     demotest::kClientTop + demotest::kClientHeight);
     }
     // One channel of the tour's sound.
     static std::vector<std::int16_t> Channel(const std::vector<std::int16_t>& stereo, std::size_t channel) {
@@ -298,14 +307,28 @@ TEST_F(DemoTour, TheRoomAndTheHallRunTheirPageAndControlActions) {
 // it is dragged and after the release.
 TEST_F(DemoTour, TheHelpTextAndTheMapScrollWithTheirRangeControls) {
     for (const char* shot : {"range-help", "range-dragged", "range-held", "range-page2", "range-map",
-                             "range-map-dragged", "range-map-released"}) {
-        win::IndexedPicture screen;
-        ASSERT_TRUE(win::ReadIndexedPng((home / (std::string(shot) + ".png")).string(), &screen)) << shot;
-        const win::IndexedPicture below = qz32test::CropPicture(
-            screen, demotest::kClientLeft, demotest::kClientTop + demotest::kStageBottom,
-            demotest::kClientLeft + demotest::kClientWidth, demotest::kClientTop + demotest::kClientHeight);
-        qz32test::ExpectGoldenPicture(std::string("samples/") + shot, below);
+                             "range-map-dragged", "range-map-released"})
+        qz32test::ExpectGoldenPicture(std::string("samples/") + shot, BelowStage(shot));
+}
+
+// The screens over the help page: the screen, its popup card, the card closed by a click beside
+// it, the lamp lit under the card again, the kite opened by the kite sign (the card closed), the
+// kite closed by a click on its clear sky, and the help page after a click in the screen's window.
+TEST_F(DemoTour, TheScreensTheirPopupsAndTheClicksThroughThemLookAsTheirGoldens) {
+    std::map<std::string, win::IndexedPicture> shots;
+    for (const char* shot : {"display-screen", "display-popup", "display-popup-closed", "display-lamp", "display-kite",
+                             "display-kite-through", "display-hole"}) {
+        shots[shot] = BelowStage(shot);
+        qz32test::ExpectGoldenPicture(std::string("samples/") + shot, shots[shot]);
     }
+    EXPECT_EQ(shots["display-popup-closed"].pixels, shots["display-screen"].pixels) << "the card went, nothing else";
+    // Where the kite was, the screen shows as it did before the kite opened.
+    const auto kiteArea = [&](const char* shot) {
+        const auto& r = demo::kKitePopupRect;
+        return qz32test::CropPicture(shots[shot], r[0], r[1] - demotest::kStageBottom, r[2], r[3] - demotest::kStageBottom);
+    };
+    EXPECT_NE(kiteArea("display-kite").pixels, kiteArea("display-lamp").pixels);
+    EXPECT_EQ(kiteArea("display-kite-through").pixels, kiteArea("display-lamp").pixels);
 }
 
 }  // namespace
