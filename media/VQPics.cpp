@@ -226,6 +226,10 @@ std::int16_t PICS_Advance(PICS* pics, VQCPort* surface, std::int32_t x, std::int
     if (played != kBufferOk) return played;
     const std::int16_t r = ReadFrame(pics, surface, 0, x, y);
     ++pics->m_FramesRead;
+    // Nothing left on the device (a resumed animation without lead-in blocks had its only
+    // waiting block written at the resume): write the block just read, or no completion would
+    // ever come again.
+    if (r == kPicsOk && pics->pSoundQueue->IsPlaying() == 0) pics->pSoundQueue->Play();
     return r;
 }
 

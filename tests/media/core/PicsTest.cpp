@@ -152,7 +152,11 @@ TEST_F(PicsTest, OriginMovesEveryFrame) {
 }
 
 TEST_F(PicsTest, StopAndResumeContinueAfterTheInterruptedBlock) {
-    ASSERT_NE(Open(Animation(8, 1, 2)), nullptr);
+  for (auto [a, b] : {std::pair<std::uint16_t, std::uint16_t>{1, 2}, {0, 0}}) {
+    SCOPED_TRACE(a * b);
+    PICS_Close(m_Pics);
+    m_DoneCount = 0;
+    ASSERT_NE(Open(Animation(8, a, b)), nullptr);
     m_OnDone = [this](win::LPARAM) { PICS_Advance(m_Pics, &Surface(), 0, 0); };
     ASSERT_EQ(PICS_Play(m_Pics, &Surface(), nullptr, 0, 0, 0, 0, 0), kPicsOk);
     ASSERT_TRUE(Pump([this] { return m_DoneCount == 2; }));
@@ -178,6 +182,7 @@ TEST_F(PicsTest, StopAndResumeContinueAfterTheInterruptedBlock) {
     EXPECT_EQ(first, playing + 1);
     EXPECT_TRUE(Pump([this] { return PICS_GetState(m_Pics) == kPicsDone; }));
     EXPECT_EQ(PICS_GetFramesDrawn(m_Pics), 8u);
+  }
 }
 
 TEST_F(PicsTest, RecordWithoutImageDrawsNothingAndReadsNoImageBytes) {
