@@ -100,6 +100,7 @@ std::vector<std::string> HeadlessHost::AppendScript(std::string_view text, const
     ScriptParse parsed = ParseHeadlessScript(text, name);
     Report(parsed.errors);
     for (auto& cmd : parsed.commands) m_script.push_back(std::move(cmd));
+    if (!parsed.commands.empty()) m_endWoken = false;
     return parsed.errors;
 }
 
@@ -265,6 +266,12 @@ void HeadlessHost::WaitUntil(std::optional<std::uint32_t> deadline) {
         // A wait command is in progress: wake no later than its end.
         if (!target || Until(m_resumeAt, *target) > 0) target = m_resumeAt;
     } else if (EndAfterScript()) {
+        return;
+    } else if (!m_options.closeAtEnd && !m_endWoken && !m_script.empty()) {
+        // Nothing closes the program at the end of the script: wake the waiter once, so that a
+        // wait for a message whose only deadlines bring none (a caret's blink) returns.
+        m_endWoken = true;
+        PostMessageA(nullptr, WM_NULL, 0, 0);
         return;
     }
     if (!target) {

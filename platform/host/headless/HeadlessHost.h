@@ -117,6 +117,7 @@ private:
     std::vector<ScriptCommand> m_script;
     std::size_t m_next = 0;
     bool m_waitArmed = false;
+    bool m_endWoken = false;  // the wake-up at the end of the script is posted
     std::uint32_t m_resumeAt = 0;
     std::deque<int> m_answers;
     std::vector<BoxRecord> m_boxes;

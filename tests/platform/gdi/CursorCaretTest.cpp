@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GdiFixture.h"
+#include "platform/core/Clock.h"
 #include "platform/core/WindowManager.h"
 #include "platform/gdi/Caret.h"
 #include "platform/gdi/Cursor.h"
@@ -166,6 +167,22 @@ TEST_F(Caret, DrawnInPresentedFramesButNeverIntoTheScreen) {
     DestroyWindow(w);
     EXPECT_FALSE(GetCaretInfo().exists);
     EXPECT_FALSE(ShowCaret(w));
+}
+
+TEST_F(Caret, AScriptPlayedWhileItBlinksEndsAfterItsLastWait) {
+    HWND w = MakeWindow(20, 30, 100, 40);
+    CreateCaret(w, nullptr, 2, 10);
+    ShowCaret(w);
+    const std::uint32_t start = GetTickCount();
+    // The blink brings no message: waiting for one after the last wait must still end.
+    PlayScript("wait 50\n");
+    EXPECT_TRUE(Host().ScriptDone());
+    EXPECT_GE(GetTickCount() - start, 50u);
+    EXPECT_LT(GetTickCount() - start, 50u + 2 * GetCaretBlinkTime());
+    // A second script wakes the waiter again.
+    PlayScript("wait 20\n");
+    EXPECT_GE(GetTickCount() - start, 70u);
+    DestroyCaret();
 }
 
 }  // namespace

@@ -39,25 +39,6 @@ protected:
         const VQCNamedCursor* current = Engine()->GetCursorManager().GetCurrent();
         return current != nullptr ? current->m_Name.GetText() : "";
     }
-    // Plays `text`, then a mouse move off the box, and dispatches what they cause. While the
-    // name box holds the caret its blink is a deadline that brings no message, so waiting for
-    // messages once a script's last wait has ended would never return: the move ends it.
-    void PlayWithCaret(const std::string& text) {
-        Script(text + "move 300 420\n");
-        win::MSG msg{};
-        while (!Host().ScriptDone()) {
-            if (win::PeekMessageA(&msg, nullptr, 0, 0, win::PM_REMOVE)) {
-                win::TranslateMessage(&msg);
-                win::DispatchMessageA(&msg);
-            } else {
-                win::WaitMessage();
-            }
-        }
-        for (int i = 0; i < 1000 && win::PeekMessageA(&msg, nullptr, 0, 0, win::PM_REMOVE); ++i) {
-            win::TranslateMessage(&msg);
-            win::DispatchMessageA(&msg);
-        }
-    }
     // A point inside the tab, in main-window coordinates as the host's input takes them.
     static std::string InTab() {
         return std::to_string(demo::kTabLeft + demo::kTabWidth / 2) + " " +
@@ -104,9 +85,9 @@ TEST_F(TextDemo, TheNameBoxTakesATypedNameAndItsSelectionIsDeleted) {
     EXPECT_EQ(Text(demo::kNameBoxId), "");
     const std::string inBox = std::to_string(demo::kTextPanelLeft + (demo::kNameBoxRect[0] + demo::kNameBoxRect[2]) / 2) +
                               " " + std::to_string(demo::kTextPanelTop + (demo::kNameBoxRect[1] + demo::kNameBoxRect[3]) / 2);
-    PlayWithCaret("click " + inBox + "\ntype Alexandra\nwait 50\n");
+    PlayScript("click " + inBox + "\ntype Alexandra\nwait 50\n");
     EXPECT_EQ(Text(demo::kNameBoxId), "Alexandra");
-    PlayWithCaret("keydown 0x10\nkey 0x25\nkey 0x25\nkey 0x25\nkeyup 0x10\nkey 0x08\nwait 50\n");
+    PlayScript("keydown 0x10\nkey 0x25\nkey 0x25\nkey 0x25\nkeyup 0x10\nkey 0x08\nwait 50\n");
     EXPECT_EQ(Text(demo::kNameBoxId), "Alexan");
     EXPECT_EQ(Text(demo::kNameLabelId), "Your name:") << "the label takes no keys";
 }
