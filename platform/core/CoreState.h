@@ -179,12 +179,17 @@ void RemoveFromSiblings(Window& w);
 
 // Visible regions and expose handling.
 RectList VisibleClientRegion(const Window& w);
+// The part of the window's frame (window rectangle less client area) that can be seen, clipped
+// as the client area is; screen coordinates.
+RectList VisibleFrameRegion(const Window& w);
 struct VisSnapshot {
-    std::map<HWND, RectList> vis;
+    std::map<HWND, RectList> vis;     // every window's visible client area
+    std::map<HWND, RectList> frames;  // top-level windows' visible frames
 };
 VisSnapshot TakeSnapshot();
-// Invalidates (with erase) what became visible since `before`; the windows in `whole` (and their
-// descendants) are invalidated over all their visible area.
+// Invalidates (with erase) what became visible since `before` and sends WM_NCPAINT for what
+// became visible of top-level windows' frames; the windows in `whole` (and their descendants)
+// are invalidated, and their frames painted, over all their visible area.
 void InvalidateExposed(const VisSnapshot& before, const std::vector<HWND>& whole);
 void NotifyVisibilityChanged();
 void AddUpdate(Window& w, const RECT& clientRect, bool erase, bool children);

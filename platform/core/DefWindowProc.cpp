@@ -7,6 +7,7 @@
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Window.h"
 #include "platform/gdi/Cursor.h"
+#include "platform/gdi/Display.h"
 #include "platform/gdi/Gdi.h"
 
 namespace win {
@@ -228,6 +229,19 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocus(hwnd);
         return 0;
     case WM_NCACTIVATE: return TRUE;
+    case WM_NCPAINT: {
+        // A child's border lies in its parent's client area and is painted with it.
+        if (w->parent) return 0;
+        RectList area = VisibleFrameRegion(*w);
+        std::vector<RECT> only;
+        if (wParam != 1 && GetRegionRects(reinterpret_cast<HRGN>(wParam), &only)) {
+            RectList part;
+            for (const RECT& r : only) part.Add(r);
+            area.Intersect(part);
+        }
+        FillWithDesktopColour(area.Rects());
+        return 0;
+    }
     case WM_CANCELMODE:
         if (GetCapture() == hwnd) ReleaseCapture();
         return 0;

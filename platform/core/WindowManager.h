@@ -17,6 +17,10 @@ namespace win {
 // The rectangles do not overlap.
 std::vector<RECT> GetVisibleClientRects(HWND hwnd);
 
+// The part of the window's frame (its window rectangle less its client area) that can be seen,
+// clipped as its client area is, in screen coordinates. Empty for a hidden window.
+std::vector<RECT> GetVisibleFrameRects(HWND hwnd);
+
 // The visible area of the whole screen that no window covers (the desktop), screen coordinates.
 std::vector<RECT> GetVisibleDesktopRects();
 

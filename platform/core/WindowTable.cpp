@@ -1,8 +1,10 @@
 // The window table, geometry helpers, visible regions and expose handling.
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/CoreState.h"
 #include "platform/core/WindowManager.h"
+#include "platform/gdi/Gdi.h"
 
 namespace win::detail {
 
@@ -127,14 +129,11 @@ void RemoveFromSiblings(Window& w) {
     if (std::vector<HWND>* list = SiblingList(w)) list->erase(std::remove(list->begin(), list->end(), w.handle), list->end());
 }
 
-RectList VisibleClientRegion(const Window& w) {
-    if (!IsVisibleChain(w)) return RectList{};
-    RectList region(RectIntersect(ClientRectScreen(w), ScreenRect()));
-    if (region.Empty()) return region;
-    if (w.style & WS_CLIPCHILDREN) {
-        for (HWND c : w.children)
-            if (const Window* cw = Get(c); cw && (cw->style & WS_VISIBLE)) region.Subtract(WindowRectScreen(*cw));
-    }
+namespace {
+
+// Clips a region in screen coordinates as the window is clipped: by the windows above it (and
+// above each of its ancestors) and by every ancestor's client area.
+void ClipAsWindow(const Window& w, RectList& region) {
     const Window* cur = &w;
     while (cur && !region.Empty()) {
         const std::vector<HWND>* list = SiblingList(*cur);
@@ -151,12 +150,35 @@ RectList VisibleClientRegion(const Window& w) {
         region.Intersect(ClientRectScreen(*p));
         cur = p;
     }
+}
+
+}  // namespace
+
+RectList VisibleClientRegion(const Window& w) {
+    if (!IsVisibleChain(w)) return RectList{};
+    RectList region(RectIntersect(ClientRectScreen(w), ScreenRect()));
+    if (region.Empty()) return region;
+    if (w.style & WS_CLIPCHILDREN) {
+        for (HWND c : w.children)
+            if (const Window* cw = Get(c); cw && (cw->style & WS_VISIBLE)) region.Subtract(WindowRectScreen(*cw));
+    }
+    ClipAsWindow(w, region);
+    return region;
+}
+
+RectList VisibleFrameRegion(const Window& w) {
+    if (!IsVisibleChain(w)) return RectList{};
+    RectList region(RectIntersect(WindowRectScreen(w), ScreenRect()));
+    region.Subtract(ClientRectScreen(w));
+    ClipAsWindow(w, region);
     return region;
 }
 
 VisSnapshot TakeSnapshot() {
     VisSnapshot snap;
     for (auto& [key, w] : S().windows) snap.vis[w->handle] = VisibleClientRegion(*w);
+    for (HWND h : S().topLevel)
+        if (const Window* w = Get(h)) snap.frames[h] = VisibleFrameRegion(*w);
     return snap;
 }
 
@@ -180,7 +202,31 @@ void InvalidateExposed(const VisSnapshot& before, const std::vector<HWND>& whole
         now.Offset(-o.x, -o.y);
         for (const RECT& r : now.Rects()) AddUpdate(*w, r, true, false);
     }
+    // What became visible of a top-level window's frame is painted at once, as the region it
+    // gained (screen coordinates); the procedures may re-enter, so the list is made first.
+    std::vector<std::pair<HWND, RectList>> frames;
+    for (HWND h : S().topLevel) {
+        const Window* w = Get(h);
+        if (!w || w->destroying) continue;
+        RectList now = VisibleFrameRegion(*w);
+        if (!IsInSubtree(h, whole)) {
+            auto it = before.frames.find(h);
+            if (it != before.frames.end()) now.Subtract(it->second);
+        }
+        if (!now.Empty()) frames.emplace_back(h, std::move(now));
+    }
     NotifyVisibilityChanged();
+    for (const auto& [h, gained] : frames) {
+        if (!Get(h)) continue;
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        for (const RECT& r : gained.Rects()) {
+            HRGN part = CreateRectRgnIndirect(&r);
+            CombineRgn(region, region, part, RGN_OR);
+            DeleteObject(part);
+        }
+        SendMessageA(h, WM_NCPAINT, reinterpret_cast<WPARAM>(region), 0);
+        DeleteObject(region);
+    }
 }
 
 void NotifyVisibilityChanged() {
@@ -221,6 +267,12 @@ std::vector<RECT> GetVisibleClientRects(HWND hwnd) {
     Window* w = Get(hwnd);
     if (!w) return {};
     return VisibleClientRegion(*w).Rects();
+}
+
+std::vector<RECT> GetVisibleFrameRects(HWND hwnd) {
+    Window* w = Get(hwnd);
+    if (!w) return {};
+    return VisibleFrameRegion(*w).Rects();
 }
 
 std::vector<RECT> GetVisibleDesktopRects() {

@@ -71,17 +71,18 @@ void InitDisplay(gdi::DisplayState& d) {
 void DesktopChanged() {
     CaretInfo caret = GetCaretInfo();
     if (caret.exists && !IsWindow(caret.window)) CaretWindowDestroyed(caret.window);
-    gdi::DisplayState& d = gdi::Display();
-    std::vector<RECT> rects = GetVisibleDesktopRects();
-    if (rects.empty()) return;
-    HDC screen = GetDC(nullptr);
-    HBRUSH brush = GetSysColorBrush(COLOR_BACKGROUND);
-    for (const RECT& r : rects) FillRect(screen, &r, brush);
-    ReleaseDC(nullptr, screen);
-    (void)d;
+    FillWithDesktopColour(GetVisibleDesktopRects());
 }
 
 }  // namespace
+
+void FillWithDesktopColour(const std::vector<RECT>& screenRects) {
+    if (screenRects.empty()) return;
+    HDC screen = GetDC(nullptr);
+    HBRUSH brush = GetSysColorBrush(COLOR_BACKGROUND);
+    for (const RECT& r : screenRects) FillRect(screen, &r, brush);
+    ReleaseDC(nullptr, screen);
+}
 
 namespace gdi {
 

@@ -32,6 +32,10 @@ void SetDisplaySettings(const DisplaySettings& settings);
 // Tests: resets the display as above with the default settings (the host's screen size).
 void ResetDisplay();
 
+// Fills screen rectangles with the desktop colour: the areas no window covers, and the frames of
+// top-level windows (the layer draws no frame decoration: a frame shows the desktop colour).
+void FillWithDesktopColour(const std::vector<RECT>& screenRects);
+
 // The twenty static colours at hardware entries 0-9 and 246-255.
 PALETTEENTRY StaticColour(int index);  // index 0-19
 bool IsStaticEntry(int hardwareIndex);
