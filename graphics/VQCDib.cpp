@@ -1,6 +1,7 @@
 #include "graphics/VQCDib.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -65,6 +66,9 @@ VQCDib VQCDib::CreateSection(win::HDC hdc, win::HPALETTE palette, int width, int
     if (bitsOut) *bitsOut = nullptr;
     if (headerOut) *headerOut = nullptr;
     if (!hdc) return VQCDib();
+    // Sizes are 16-bit: one that does not fit would give a smaller section than the caller
+    // writes into.
+    if (width < INT16_MIN || width > INT16_MAX || height < INT16_MIN || height > INT16_MAX) return VQCDib();
     const std::int16_t w16 = static_cast<std::int16_t>(width);
     const std::int16_t h16 = static_cast<std::int16_t>(height);
     GlobalBlock info(kInfoBytes);

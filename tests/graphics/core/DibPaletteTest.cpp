@@ -86,6 +86,18 @@ TEST_P(Dibs, SectionOrientationFollowsTheSwitchAndTheHeight) {
     EXPECT_EQ(VQCDib::GetBits(VQCDib(), nullptr), nullptr);
 }
 
+TEST_P(Dibs, SizesBeyondSixteenBitsGiveNoSection) {
+    HDC dc = WinGCreateDC();
+    // Cut to 16 bits these would be small sections that callers then write past.
+    const std::pair<int, int> sizes[] = {{8, -65534}, {8, 65538}, {65540, 4}, {-65540, 4}, {40000, 2}};
+    for (auto [w, h] : sizes) EXPECT_TRUE(VQCDib::CreateSection(dc, Palette(), w, h).IsNull()) << w << " x " << h;
+    VQCDib largest = VQCDib::CreateSection(dc, Palette(), 4, -32767);
+    ASSERT_FALSE(largest.IsNull());
+    EXPECT_EQ(largest.Height(), 32767);
+    DeleteObject(largest.GetHandle());
+    DeleteDC(dc);
+}
+
 TEST_P(Dibs, ColourTableKeepsTheSystemColoursOnAnEightBitDisplay) {
     HPALETTE ramp = Ramp(256, 0);
     HDC dc = WinGCreateDC();
