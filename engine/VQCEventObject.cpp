@@ -147,7 +147,7 @@ std::int16_t VQCEventObject::DrawBitmap(VQCPort* surface, const VQCDib& bitmap, 
         surface = own;
     }
     const VQCRect part(source.x, source.y, source.x + rect.GetWidth(), source.y + rect.GetHeight());
-    const std::int16_t result = VQCDib::Draw(surface, &part, bitmap, rect.GetTopLeft(), VQGetPalette(), flag);
+    const std::int16_t result = VQCDib::Draw(surface, &part, bitmap, rect, VQGetPalette(), flag);
     if (own != nullptr) DeleteSurface(own);
     return result;
 }

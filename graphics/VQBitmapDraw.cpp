@@ -1,5 +1,7 @@
 #include "graphics/VQBitmapDraw.h"
 
+#include <algorithm>
+
 #include "graphics/VQCOffscreenPort.h"
 #include "graphics/VQCPort.h"
 #include "platform/gdi/Gdi.h"
@@ -7,7 +9,18 @@
 std::int16_t VQCDib::Draw(VQCPort* port, const VQCRect* sourceRect, const VQCDib& dib, const VQCPoint& at,
                           win::HPALETTE palette, std::int16_t transparent) {
     if (dib.IsNull() || !port) return 0;
-    const VQCRect r(at.x, at.y, at.x + dib.Width(), at.y + dib.Height());
+    return Draw(port, sourceRect, dib, VQCRect(at.x, at.y, at.x + dib.Width(), at.y + dib.Height()), palette,
+                transparent);
+}
+
+std::int16_t VQCDib::Draw(VQCPort* port, const VQCRect* sourceRect, const VQCDib& dib, const VQCRect& destRect,
+                          win::HPALETTE palette, std::int16_t transparent) {
+    if (dib.IsNull() || !port) return 0;
+    // No more than the picture holds from the source's corner on.
+    const VQCPoint from = sourceRect ? sourceRect->GetTopLeft() : VQCPoint(0, 0);
+    VQCRect r = destRect;
+    r.right = static_cast<std::int16_t>(std::min<int>(r.right, r.left + std::max(0, dib.Width() - from.x)));
+    r.bottom = static_cast<std::int16_t>(std::min<int>(r.bottom, r.top + std::max(0, dib.Height() - from.y)));
     if (r.IsEmpty()) return 1;
     // Onto an off-screen port the copy goes through the bits: the picture needs no port of its own.
     if (port->IsWindowPort() == 0)

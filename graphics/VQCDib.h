@@ -56,6 +56,10 @@ public:
     static VQCDib LoadResource(const char* name, std::int16_t quiet);
     static std::int16_t Draw(VQCPort* port, const VQCRect* sourceRect, const VQCDib& dib, const VQCPoint& at,
                              win::HPALETTE palette, std::int16_t transparent);
+    // The same into `destRect` of the port and nowhere else: a copy into a window port blits the
+    // destination's size, so a part drawn at a point would spill the rest of the picture.
+    static std::int16_t Draw(VQCPort* port, const VQCRect* sourceRect, const VQCDib& dib, const VQCRect& destRect,
+                             win::HPALETTE palette, std::int16_t transparent);
 
 private:
     win::HBITMAP m_Handle = nullptr;

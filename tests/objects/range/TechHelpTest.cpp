@@ -67,6 +67,16 @@ TEST_F(TechHelpTest, OneValueStepIsOneTextLineAndTheBarTakesTheRange) {
     EXPECT_EQ(Bottom(), 533 % 256);
 }
 
+TEST_F(TechHelpTest, TheTextDrawsOnlyInsideItsWindow) {
+    ASSERT_EQ(StartWith(Help()), 1);
+    const std::uint8_t panel = ScreenAt(230, 215);  // beside the text, below its window
+    for (std::int32_t value : {0, 5, 19}) {
+        ScrollBar()->SetValue(value);
+        ASSERT_EQ(TechHelp()->GetValue(), value);
+        for (int y : {210, 211, 250}) EXPECT_EQ(ScreenAt(205, y), panel) << "value " << value << " row " << y;
+    }
+}
+
 TEST_F(TechHelpTest, AnArrowPressMovesTheTextOneLineWithTheBar) {
     ASSERT_EQ(StartWith(Help()), 1);
     PointerAt(108, 200);
