@@ -70,11 +70,7 @@ protected:
         PageTest::SetUp();
         for (VQCTypeId t : {VQObj::Hotspot, VQObj::Bitmap})
             ASSERT_TRUE(VQCTypeRegistry::SetDisplayObjectClass(t, []() -> VQCDisplayObject* { return new MessageProbe; }));
-        Template(1, kw::BASE_PAGE).panels = {PanelDef(kw::Display, 1, 0, 0, 640, 460)};
-        auto& child = Template(2, kw::CHILD_PAGE);
-        child.width = child.height = 50;
-        child.position = {{300, 300}};
-        child.panels = {PanelDef(kw::Display, 1, 0, 0, 50, 50)};
+        BaseAndSmallChildTemplates().position = {{300, 300}};
         PanelRecord base;
         base.panelId = 1;
         // Link ids are the colours the probes draw with.

@@ -17,10 +17,7 @@ class OpenPageActions : public PageTest {
 protected:
     void SetUp() override {
         PageTest::SetUp();
-        Template(1, kw::BASE_PAGE).panels = {PanelDef(kw::Display, 1, 0, 0, 640, 460)};
-        auto& child = Template(2, kw::CHILD_PAGE);
-        child.width = child.height = 50;
-        child.panels = {PanelDef(kw::Display, 1, 0, 0, 50, 50)};
+        BaseAndSmallChildTemplates();
         AddPage(1, kw::BASE_PAGE, "start");
         m_A = AddPage(2, kw::CHILD_PAGE, "a");
         m_B = AddPage(2, kw::CHILD_PAGE, "b");

@@ -172,6 +172,14 @@ titlewriter::TemplateRecord& PageTest::Template(std::uint32_t id, std::int16_t p
     return m_Store.templates.back();
 }
 
+titlewriter::TemplateRecord& PageTest::BaseAndSmallChildTemplates() {
+    Template(1, kw::BASE_PAGE).panels = {PanelDef(kw::Display, 1, 0, 0, 640, 460)};
+    auto& child = Template(2, kw::CHILD_PAGE);
+    child.width = child.height = 50;
+    child.panels = {PanelDef(kw::Display, 1, 0, 0, 50, 50)};
+    return child;
+}
+
 std::uint32_t PageTest::AddPage(std::uint32_t templateId, std::int16_t pageType, const std::string& name,
                                 const std::vector<std::pair<std::int16_t, titlewriter::PanelRecord>>& panels,
                                 std::int16_t x, std::int16_t y) {

@@ -65,6 +65,9 @@ protected:
 
     // The template with that id, added when missing.
     titlewriter::TemplateRecord& Template(std::uint32_t id, std::int16_t pageType);
+    // Template 1, a base page with one Display panel over the client area, and template 2, a
+    // 50 x 50 child page with one Display panel; answers template 2.
+    titlewriter::TemplateRecord& BaseAndSmallChildTemplates();
     // A page record of template `templateId` named "\\<name>\\" with these panels; its reference.
     std::uint32_t AddPage(std::uint32_t templateId, std::int16_t pageType, const std::string& name,
                           const std::vector<std::pair<std::int16_t, titlewriter::PanelRecord>>& panels = {},

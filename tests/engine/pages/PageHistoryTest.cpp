@@ -51,10 +51,7 @@ class PageHistoryGoBack : public PageTest {
 protected:
     void SetUp() override {
         PageTest::SetUp();
-        Template(1, kw::BASE_PAGE).panels = {PanelDef(kw::Display, 1, 0, 0, 640, 460)};
-        auto& child = Template(2, kw::CHILD_PAGE);
-        child.width = child.height = 50;
-        child.panels = {PanelDef(kw::Display, 1, 0, 0, 50, 50)};
+        BaseAndSmallChildTemplates();
         AddPage(1, kw::BASE_PAGE, "start");
         for (int i = 0; i < 5; ++i) m_Pages.push_back(static_cast<std::int32_t>(AddPage(2, kw::CHILD_PAGE, "p")));
         ASSERT_EQ(Start(), 1);
